@@ -1,0 +1,3 @@
+#include "game/arrow_floor.h"
+
+void apply_floor_effects() {}

@@ -1,0 +1,4 @@
+#include "game/collision.h"
+
+void resolve_player_collision() {}
+void resolve_actor_collision(Actor*) {}

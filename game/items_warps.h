@@ -1,0 +1,5 @@
+// Items and warps.
+#pragma once
+
+void update_draw_warps();
+void update_draw_items();
