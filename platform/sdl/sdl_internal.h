@@ -1,0 +1,31 @@
+// What the services of the SDL layer share among themselves; the game never sees this.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+// The window, its renderer and the 640x480 back buffer every draw goes to. All null while the
+// library is not started.
+struct Video {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* back = nullptr;
+};
+extern Video video;
+
+// printf-style line into the diagnostic log.
+void log_format(const char* format, ...) SDL_PRINTF_VARARG_FUNC(1);
+
+void release_pictures();
+void start_sound();
+void end_sound();
+void start_input();
+void end_input();
+// Controllers come and go through the event queue; ProcessMessage hands those events here.
+void handle_input_event(const SDL_Event& event);
+
+}  // namespace sdl
