@@ -75,22 +75,19 @@ void update_draw_warp(Warp* warp) {
     player.y = warp->dest_y;
 }
 
+// One step per counted node from the cursor on; the cursor goes back to the head after.
+template <class Node>
+void walk_list(Node* head, Node*& cursor, int8_t count, void (*visit)(Node*)) {
+    for (int8_t step = 0; step < count; ++step) {
+        Node* node = cursor;
+        visit(node);
+        cursor = node->next;
+    }
+    cursor = head;
+}
+
 }  // namespace
 
-void update_draw_warps() {
-    for (int8_t step = 0; step < warp_count; ++step) {
-        Warp* warp = warp_cursor;
-        update_draw_warp(warp);
-        warp_cursor = warp->next;
-    }
-    warp_cursor = warp_head;
-}
+void update_draw_warps() { walk_list(warp_head, warp_cursor, warp_count, update_draw_warp); }
 
-void update_draw_items() {
-    for (int8_t step = 0; step < item_count; ++step) {
-        Item* item = item_cursor;
-        update_draw_item(item);
-        item_cursor = item->next;
-    }
-    item_cursor = item_head;
-}
+void update_draw_items() { walk_list(item_head, item_cursor, item_count, update_draw_item); }

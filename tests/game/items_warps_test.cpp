@@ -103,6 +103,24 @@ void expect_same_player(const Actor& e) {
     EXPECT_EQ(p.fade_count, e.fade_count);
 }
 
+// Runs the check once for every player state in every scene, each in a fresh world.
+template <class Check>
+void in_every_scene_and_state(Check check) {
+    for (int8_t state : {PlayerState::Normal, PlayerState::Hit, PlayerState::Dead,
+                         PlayerState::Reflecting}) {
+        for (int8_t s : {Scene::Intro, Scene::Play, Scene::StageClear, Scene::GameOver,
+                         Scene::ClearPicture, Scene::Ended}) {
+            SCOPED_TRACE(testing::Message() << "state " << int(state) << " scene " << int(s));
+            fresh_world();
+            player.state = state;
+            scene = s;
+            check();
+            EXPECT_EQ(scene, s);
+            EXPECT_EQ(player.state, state);
+        }
+    }
+}
+
 class ItemsWarpsTest : public ::testing::Test {
 protected:
     void SetUp() override { fresh_world(); }
@@ -157,23 +175,13 @@ TEST_F(ItemsWarpsTest, EachKindGoesToItsSlotReplacingWhatWasThere) {
 }
 
 TEST_F(ItemsWarpsTest, ItemsAreTakenInEverySceneAndPlayerState) {
-    for (int8_t state : {PlayerState::Normal, PlayerState::Hit, PlayerState::Dead,
-                         PlayerState::Reflecting}) {
-        for (int8_t s : {Scene::Intro, Scene::Play, Scene::StageClear, Scene::GameOver,
-                         Scene::ClearPicture, Scene::Ended}) {
-            SCOPED_TRACE(testing::Message() << "state " << int(state) << " scene " << int(s));
-            fresh_world();
-            player.state = state;
-            player.slide = SlideState::Left;
-            scene = s;
-            add_item(ItemKind::Reflector, PlayerX + 5, PlayerY - 5);
-            update_draw_items();
-            EXPECT_EQ(player.item, ItemKind::Reflector);
-            EXPECT_EQ(item_head->state, ItemState::Removed);
-            EXPECT_EQ(scene, s);
-            EXPECT_EQ(player.state, state);
-        }
-    }
+    in_every_scene_and_state([] {
+        player.slide = SlideState::Left;
+        add_item(ItemKind::Reflector, PlayerX + 5, PlayerY - 5);
+        update_draw_items();
+        EXPECT_EQ(player.item, ItemKind::Reflector);
+        EXPECT_EQ(item_head->state, ItemState::Removed);
+    });
 }
 
 TEST_F(ItemsWarpsTest, TwoItemsInReachAreBothTakenAndTheFilesEarlierOneStays) {
@@ -309,22 +317,12 @@ TEST_F(ItemsWarpsTest, AWarpMovesOnlyThePlayersPositionWithinTwentyPixelsOfItsCo
 }
 
 TEST_F(ItemsWarpsTest, WarpsMoveThePlayerInEverySceneAndState) {
-    for (int8_t state : {PlayerState::Normal, PlayerState::Hit, PlayerState::Dead,
-                         PlayerState::Reflecting}) {
-        for (int8_t s : {Scene::Intro, Scene::Play, Scene::StageClear, Scene::GameOver,
-                         Scene::ClearPicture, Scene::Ended}) {
-            SCOPED_TRACE(testing::Message() << "state " << int(state) << " scene " << int(s));
-            fresh_world();
-            player.state = state;
-            scene = s;
-            add_warp(0, PlayerX, PlayerY, 80, 120);
-            update_draw_warps();
-            EXPECT_EQ(player.x, 80);
-            EXPECT_EQ(player.y, 120);
-            EXPECT_EQ(scene, s);
-            EXPECT_EQ(player.state, state);
-        }
-    }
+    in_every_scene_and_state([] {
+        add_warp(0, PlayerX, PlayerY, 80, 120);
+        update_draw_warps();
+        EXPECT_EQ(player.x, 80);
+        EXPECT_EQ(player.y, 120);
+    });
 }
 
 TEST_F(ItemsWarpsTest, AHiddenWarpCanMoveThePlayerOnTheFrameItOpens) {
