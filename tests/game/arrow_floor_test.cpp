@@ -212,6 +212,16 @@ TEST(ArrowFloor, SlideIntoAWallKeepsPushingAndIgnoresTheKeys) {
     }
 }
 
+TEST(ArrowFloor, TheRulesSeeTheBoxWhereTheWallLeftIt) {
+    // A breakable block standing on an arrow: the step into it is undone before the floor counts.
+    start_stage_at(200, 200);
+    set_floors({{5, 6, Up}});
+    tile_map.block[5][6] = BlockCell::DrawnBlock;
+    play_frames(1, PadRight);
+    EXPECT_EQ(player.x, 200);
+    EXPECT_EQ(player.slide, SlideState::None);
+}
+
 TEST(ArrowFloor, ArrowWalkIsKeptUntilTheWholeBoxHasBeenOnArrowsAndLeftThem) {
     start_stage_at(150, 200);
     set_floors({{5, 5, Up}, {5, 6, Right}});

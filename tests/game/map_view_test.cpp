@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -48,20 +49,24 @@ std::vector<Draw> draws() {
     return out;
 }
 
+// Every frame draws the 63 background tiles first, then the map.
+constexpr size_t BackgroundTiles = 63;
+
 std::vector<Draw> background_draws() {
-    std::vector<Draw> out;
-    for (const Draw& d : draws()) {
-        if (d.handle == Background0 || d.handle == Background1) out.push_back(d);
-    }
-    return out;
+    std::vector<Draw> all = draws();
+    all.resize(std::min(all.size(), BackgroundTiles));
+    return all;
 }
 
 std::vector<Draw> map_draws() {
-    std::vector<Draw> out;
-    for (const Draw& d : draws()) {
-        if (d.handle != Background0 && d.handle != Background1) out.push_back(d);
+    std::vector<Draw> all = draws();
+    EXPECT_GE(all.size(), BackgroundTiles);
+    for (size_t i = 0; i < std::min(all.size(), BackgroundTiles); ++i) {
+        EXPECT_TRUE(all[i].handle == Background0 || all[i].handle == Background1);
+        EXPECT_EQ(all[i].transparent, 0);
     }
-    return out;
+    if (all.size() <= BackgroundTiles) return {};
+    return std::vector<Draw>(all.begin() + BackgroundTiles, all.end());
 }
 
 // One frame with the player's last velocity; the offsets after it.

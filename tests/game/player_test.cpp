@@ -232,15 +232,24 @@ TEST(PlayerMovement, VelocityAndFacingFromTheKeys) {
 }
 
 TEST(PlayerMovement, OnlyANormalPlayerMoves) {
-    for (int8_t state : {PlayerState::Hit, PlayerState::Dead, PlayerState::Reflecting}) {
-        SCOPED_TRACE(int(state));
+    struct Case {
+        int8_t state;
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {PlayerState::Hit, {2}}, {PlayerState::Dead, {}}, {PlayerState::Reflecting, {2}}, {7, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
         start_stage();
-        player.state = state;
+        player.state = c.state;
         player.vx = 5;
         frames(1, PadLeft);
         EXPECT_EQ(player.x, 400);
         EXPECT_EQ(player.vx, 5);
         EXPECT_EQ(player.dir, Direction::Down);
+        EXPECT_EQ(drawn_cells(), c.drawn);
+        // Only the hit fade draws translucent.
+        EXPECT_EQ(fake::calls_named("SetBlendMode").size(), c.state == PlayerState::Hit ? 2u : 0u);
     }
 }
 
