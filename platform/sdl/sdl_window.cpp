@@ -134,6 +134,14 @@ void handle_event(const SDL_Event& event) {
     sdl::handle_input_event(event);
 }
 
+// Drains the whole queue. SDL_PollEvent would stop at the marker SDL leaves after each pump and
+// leave the events behind it for the next call.
+void handle_pending_events() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle_event(event);
+}
+
 // A window that never had the focus (a headless run) is not held up.
 bool paused() { return loop.minimized || (loop.had_focus && !loop.has_focus); }
 
@@ -216,10 +224,11 @@ int SetDrawTarget(int target) {
 
 int ProcessMessage() {
     if (sdl::video.window == nullptr) return -1;
-    SDL_Event event;
-    while (!loop.quit_seen && SDL_PollEvent(&event)) handle_event(event);
+    handle_pending_events();
     while (!loop.quit_seen && paused()) {
+        SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 100)) handle_event(event);
+        handle_pending_events();
     }
     return loop.quit_seen ? -1 : 0;
 }
