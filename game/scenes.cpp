@@ -83,8 +83,8 @@ void draw_scene_banner() {
 void check_stage_progress() {
     if (enemy_count == 1 && scene == Scene::Play) {
         scene = Scene::StageClear;
-        // Between walks the cursor rests on the one actor left.
-        enemy_cursor->state = ActorState::Dying;
+        // With one node the head is the actor left, whatever a walk did with the cursor.
+        enemy_head->state = ActorState::Dying;
         player.item = ItemKind::Special;
         return;
     }
