@@ -15,6 +15,7 @@
 #include "game/records.h"
 #include "game/scenes.h"
 #include "game/tile_map.h"
+#include "platform/platform.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/world.h"
 
@@ -457,6 +458,23 @@ TEST_F(StageLoaderTest, UnreadableStageFileIsRejected) {
     EXPECT_EQ(fake::log_lines(), std::vector<std::string>{"Stage03.txt cannot be read"});
     EXPECT_EQ(in_game, 0);
     EXPECT_EQ(scene, Scene::Ended);
+}
+
+TEST_F(StageLoaderTest, AStageThatCannotBeLoadedSendsTheGameBackToTheTitle) {
+    reset_world();
+    // Start on the title's first frame; the window closes when the title opens again.
+    fake::script_input({0, PadButton1});
+    fake::set_process_hook([] { return fake::calls_named("LoadDividedGraphFile").size() >= 2; });
+    run_game();
+    EXPECT_EQ(fake::log_lines(), std::vector<std::string>{"Stage01.txt cannot be opened"});
+    EXPECT_EQ(fake::calls_named("LoadDividedGraphFile").size(), 2u) << "no stage pictures";
+    EXPECT_TRUE(fake::calls_named("PresentBackScreen").empty()) << "no frame of play";
+    std::vector<fake::Call> music = fake::calls_named("PlayMusicFile");
+    ASSERT_EQ(music.size(), 1u) << "only the title's own track";
+    EXPECT_EQ(music[0].path, "./Material/BGM/Area01.mp3");
+    EXPECT_EQ(in_game, 0);
+    EXPECT_EQ(game_running, 1);
+    EXPECT_EQ(stage_number, 1);
 }
 
 }  // namespace
