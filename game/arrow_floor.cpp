@@ -24,7 +24,9 @@ Box look_at_box() {
             {c.c0, c.c1, c.r0, c.r1}};
 }
 
-bool is_arrow(int8_t floor) { return floor >= FloorCell::ArrowUp && floor <= FloorCell::ArrowRight; }
+bool is_arrow(int8_t floor) {
+    return floor >= FloorCell::ArrowUp && floor <= FloorCell::ArrowRight;
+}
 
 double* coordinate(Axis axis) { return axis == AxisX ? &player.x : &player.y; }
 double* previous(Axis axis) { return axis == AxisX ? &player.prev_x : &player.prev_y; }

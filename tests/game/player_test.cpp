@@ -167,7 +167,7 @@ TEST(PlayerButtons, WorkInEveryStateAndSceneButTheClearPicture) {
     const int8_t scenes[] = {Scene::Intro, Scene::Play, Scene::StageClear, Scene::GameOver};
     for (int8_t state : states) {
         for (int8_t in_scene : scenes) {
-            SCOPED_TRACE(testing::Message() << "state " << int(state) << " scene " << int(in_scene));
+            SCOPED_TRACE(testing::Message() << int(state) << " in scene " << int(in_scene));
             start_stage();
             player.state = state;
             scene = in_scene;
