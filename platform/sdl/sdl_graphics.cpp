@@ -1,7 +1,10 @@
-// Pictures: BMP loading (whole or cut into cells), 1:1 and stretched drawing into the back
-// buffer with black as the transparent colour, and the half-opacity blend.
+// Pictures: BMP loading (whole or cut into cells), and 1:1 and stretched drawing with black as
+// the transparent colour and the alpha blend. Drawing is done here, on the CPU, into a 640x480
+// back buffer: exact pixels whatever the renderer, and quicker than a renderer call per picture.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -10,18 +13,20 @@
 
 namespace {
 
-// One loaded file. Two textures of the same pixels: the keyed one has alpha 0 exactly where the
-// pixel is (0, 0, 0), so that a transparent draw skips those and nothing else; the opaque one is
-// for draws that must show black too, even while blending.
+using sdl::ScreenHeight;
+using sdl::ScreenWidth;
+
+// One loaded file, as 0x00RRGGBB pixels.
 struct Picture {
-    SDL_Texture* keyed = nullptr;
-    SDL_Texture* opaque = nullptr;
+    int w;
+    int h;
+    std::vector<uint32_t> pixels;
 };
 
 // What a handle shows: a whole picture or one cell of it.
 struct Image {
     int picture;
-    SDL_Rect source;
+    int x, y, w, h;
 };
 
 std::vector<Picture> pictures;
@@ -33,6 +38,8 @@ int first_handle = 1;
 int blend_mode = BlendNone;
 int blend_value = 0;
 
+std::vector<uint32_t> back(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+
 const Image* image_of(int handle) {
     if (handle < first_handle) return nullptr;
     long long index = static_cast<long long>(handle) - first_handle;
@@ -40,23 +47,8 @@ const Image* image_of(int handle) {
     return &images[static_cast<size_t>(index)];
 }
 
-SDL_Texture* make_texture(const std::vector<uint32_t>& pixels, int w, int h) {
-    SDL_Texture* texture = SDL_CreateTexture(sdl::video.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, w, h);
-    if (texture == nullptr) return nullptr;
-    if (SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    return texture;
-}
-
 // Reads a BMP into a new Picture; -1 (and a log line) when it cannot.
-int load_picture(const char* path, int* width, int* height) {
-    if (sdl::video.renderer == nullptr) {
-        sdl::log_format("picture not loaded, the library is not started: %s", path ? path : "(null)");
-        return -1;
-    }
+int load_picture(const char* path) {
     if (path == nullptr) return -1;
     if (images.size() >= static_cast<size_t>(INT_MAX - first_handle)) {
         sdl::log_format("picture not loaded, out of handles: %s", path);
@@ -67,64 +59,98 @@ int load_picture(const char* path, int* width, int* height) {
         sdl::log_format("cannot load picture %s: %s", path, SDL_GetError());
         return -1;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(file);
-    if (argb == nullptr) {
+    if (xrgb == nullptr) {
         sdl::log_format("cannot convert picture %s: %s", path, SDL_GetError());
         return -1;
     }
-    const int w = argb->w;
-    const int h = argb->h;
-    std::vector<uint32_t> keyed(static_cast<size_t>(w) * h);
-    std::vector<uint32_t> opaque(keyed.size());
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                            static_cast<size_t>(y) * argb->pitch);
-        for (int x = 0; x < w; ++x) {
-            // Any alpha the file carries is dropped: only exact black is see-through.
-            uint32_t rgb = row[x] & 0x00FFFFFFu;
-            size_t i = static_cast<size_t>(y) * w + x;
-            keyed[i] = rgb == 0 ? 0u : (rgb | 0xFF000000u);
-            opaque[i] = rgb | 0xFF000000u;
-        }
+    Picture picture{xrgb->w, xrgb->h, std::vector<uint32_t>(static_cast<size_t>(xrgb->w) * xrgb->h)};
+    for (int y = 0; y < picture.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(xrgb->pixels) +
+                                                            static_cast<size_t>(y) * xrgb->pitch);
+        // Any alpha the file carries is dropped: only exact black is see-through.
+        for (int x = 0; x < picture.w; ++x) picture.pixels[static_cast<size_t>(y) * picture.w + x] = row[x] & 0xFFFFFFu;
     }
-    SDL_FreeSurface(argb);
-
-    Picture picture;
-    picture.keyed = make_texture(keyed, w, h);
-    picture.opaque = make_texture(opaque, w, h);
-    if (picture.keyed == nullptr || picture.opaque == nullptr) {
-        sdl::log_format("cannot make a texture of %s (%dx%d): %s", path, w, h, SDL_GetError());
-        if (picture.keyed) SDL_DestroyTexture(picture.keyed);
-        if (picture.opaque) SDL_DestroyTexture(picture.opaque);
-        return -1;
-    }
-    SDL_SetTextureBlendMode(picture.keyed, SDL_BLENDMODE_BLEND);
-    pictures.push_back(picture);
-    *width = w;
-    *height = h;
+    SDL_FreeSurface(xrgb);
+    pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size()) - 1;
 }
 
-int add_image(int picture, SDL_Rect source) {
-    images.push_back(Image{picture, source});
+int add_image(int picture, int x, int y, int w, int h) {
+    images.push_back(Image{picture, x, y, w, h});
     return first_handle + static_cast<int>(images.size()) - 1;
 }
 
-// Whether [a, b) meets [0, limit); in 64 bits so that no position overflows.
-bool meets(long long a, long long b, int limit) { return b > 0 && a < limit && a < b; }
-
-int draw(const Image& image, const SDL_Rect& target, int transparent) {
-    const Picture& picture = pictures[static_cast<size_t>(image.picture)];
-    SDL_Texture* texture = transparent ? picture.keyed : picture.opaque;
-    if (blend_mode == BlendAlpha) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(blend_value));
-    } else {
-        SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(texture, 255);
+// src * v / 255 + dst * (1 - v / 255), per channel, rounded.
+uint32_t mix(uint32_t src, uint32_t dst, uint32_t v) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t s = src >> shift & 0xFF;
+        uint32_t d = dst >> shift & 0xFF;
+        out |= ((s * v + d * (255 - v) + 127) / 255) << shift;
     }
-    return SDL_RenderCopy(sdl::video.renderer, texture, &image.source, &target) == 0 ? 0 : -1;
+    return out;
+}
+
+// One row of a draw: n pixels onto dst, the k-th taken from src[k], or from src[column[k]] when
+// scaled. Each kind of row is its own loop, so the compiler can vectorise the common ones.
+enum class Mode { Opaque, Keyed, Blend, KeyedBlend };
+
+template <Mode mode, bool scaled>
+inline uint32_t put(uint32_t p, uint32_t d, uint32_t v) {
+    if constexpr (mode == Mode::Opaque) return p;
+    if constexpr (mode == Mode::Keyed) return p != 0 ? p : d;
+    if constexpr (mode == Mode::Blend) return mix(p, d, v);
+    return p != 0 ? mix(p, d, v) : d;
+}
+
+template <Mode mode, bool scaled>
+void draw_row(uint32_t* __restrict dst, const uint32_t* __restrict src, const int* column, int n) {
+    const uint32_t v = static_cast<uint32_t>(blend_value);
+    int k = 0;
+    if constexpr (!scaled) {
+        // Blocks of a fixed length, which the compiler turns into vector code.
+        for (; k + 8 <= n; k += 8) {
+            for (int j = 0; j < 8; ++j) dst[k + j] = put<mode, scaled>(src[k + j], dst[k + j], v);
+        }
+    }
+    for (; k < n; ++k) dst[k] = put<mode, scaled>(scaled ? src[column[k]] : src[k], dst[k], v);
+}
+
+using RowFunction = void (*)(uint32_t*, const uint32_t*, const int*, int);
+// By [blending][transparent][scaled].
+constexpr RowFunction row_functions[2][2][2] = {
+    {{draw_row<Mode::Opaque, false>, draw_row<Mode::Opaque, true>},
+     {draw_row<Mode::Keyed, false>, draw_row<Mode::Keyed, true>}},
+    {{draw_row<Mode::Blend, false>, draw_row<Mode::Blend, true>},
+     {draw_row<Mode::KeyedBlend, false>, draw_row<Mode::KeyedBlend, true>}},
+};
+
+// Draws the image scaled by nearest neighbour over x1 <= x < x2, y1 <= y < y2 (1:1 when the
+// rectangle has the image's size), clipped to the screen. All in 64 bits: no position overflows.
+void draw(const Image& image, long long x1, long long y1, long long x2, long long y2, int transparent) {
+    const long long w = x2 - x1;
+    const long long h = y2 - y1;
+    const long long left = std::max(x1, 0LL);
+    const long long right = std::min(x2, static_cast<long long>(ScreenWidth));
+    const long long top = std::max(y1, 0LL);
+    const long long bottom = std::min(y2, static_cast<long long>(ScreenHeight));
+    if (w <= 0 || h <= 0 || left >= right || top >= bottom) return;
+    const Picture& picture = pictures[static_cast<size_t>(image.picture)];
+    const bool scaled = w != image.w || h != image.h;
+    int column[ScreenWidth];
+    if (scaled) {
+        for (long long x = left; x < right; ++x) column[x - left] = static_cast<int>((x - x1) * image.w / w);
+    }
+    const int n = static_cast<int>(right - left);
+    RowFunction draw_row = row_functions[blend_mode == BlendAlpha][transparent != 0][scaled];
+    for (long long y = top; y < bottom; ++y) {
+        long long row = scaled ? (y - y1) * image.h / h : y - y1;
+        const uint32_t* src = picture.pixels.data() + (image.y + row) * picture.w + image.x;
+        if (!scaled) src += left - x1;
+        draw_row(back.data() + y * ScreenWidth + left, src, column, n);
+    }
 }
 
 }  // namespace
@@ -132,16 +158,14 @@ int draw(const Image& image, const SDL_Rect& target, int transparent) {
 namespace sdl {
 
 void release_pictures() {
-    for (Picture& picture : pictures) {
-        SDL_DestroyTexture(picture.keyed);
-        SDL_DestroyTexture(picture.opaque);
-    }
     pictures.clear();
     first_handle += static_cast<int>(images.size());
     images.clear();
     blend_mode = BlendNone;
     blend_value = 0;
 }
+
+const uint32_t* back_pixels() { return back.data(); }
 
 }  // namespace sdl
 
@@ -151,11 +175,9 @@ int DeleteAllGraphs(int) {
 }
 
 int LoadGraphFile(const char* path, int) {
-    int w = 0;
-    int h = 0;
-    int picture = load_picture(path, &w, &h);
+    int picture = load_picture(path);
     if (picture < 0) return -1;
-    return add_image(picture, SDL_Rect{0, 0, w, h});
+    return add_image(picture, 0, 0, pictures.back().w, pictures.back().h);
 }
 
 int LoadDividedGraphFile(const char* path, int total, int columns, int rows, int width, int height,
@@ -166,64 +188,50 @@ int LoadDividedGraphFile(const char* path, int total, int columns, int rows, int
                         total, width, height, columns, rows);
         return -1;
     }
-    int w = 0;
-    int h = 0;
-    int picture = load_picture(path, &w, &h);
+    int picture = load_picture(path);
     if (picture < 0) return -1;
     // Every cell asked for must lie inside the picture.
-    long long used_columns = total < columns ? total : columns;
+    const Picture& p = pictures.back();
+    long long used_columns = std::min(total, columns);
     long long used_rows = (static_cast<long long>(total) + columns - 1) / columns;
-    if (used_columns * width > w || used_rows * height > h) {
-        sdl::log_format("picture %s (%dx%d) too small for %d cells of %dx%d in %d columns", path, w, h, total,
+    if (used_columns * width > p.w || used_rows * height > p.h) {
+        sdl::log_format("picture %s (%dx%d) too small for %d cells of %dx%d in %d columns", path, p.w, p.h, total,
                         width, height, columns);
-        Picture& p = pictures.back();
-        SDL_DestroyTexture(p.keyed);
-        SDL_DestroyTexture(p.opaque);
         pictures.pop_back();
         return -1;
     }
-    for (int i = 0; i < total; ++i) {
-        out[i] = add_image(picture, SDL_Rect{i % columns * width, i / columns * height, width, height});
-    }
+    for (int i = 0; i < total; ++i) out[i] = add_image(picture, i % columns * width, i / columns * height, width, height);
     return 0;
 }
 
 int DrawGraphAt(int x, int y, int handle, int transparent) {
     const Image* image = image_of(handle);
-    if (image == nullptr || sdl::video.renderer == nullptr) return -1;
-    const SDL_Rect& s = image->source;
-    if (!meets(x, static_cast<long long>(x) + s.w, sdl::ScreenWidth) ||
-        !meets(y, static_cast<long long>(y) + s.h, sdl::ScreenHeight)) {
-        return 0;
-    }
-    return draw(*image, SDL_Rect{x, y, s.w, s.h}, transparent);
+    if (image == nullptr) return -1;
+    draw(*image, x, y, static_cast<long long>(x) + image->w, static_cast<long long>(y) + image->h, transparent);
+    return 0;
 }
 
 int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
     const Image* image = image_of(handle);
-    if (image == nullptr || sdl::video.renderer == nullptr) return -1;
-    long long w = static_cast<long long>(x2) - x1;
-    long long h = static_cast<long long>(y2) - y1;
-    if (w > INT_MAX || h > INT_MAX) return -1;
-    if (!meets(x1, x2, sdl::ScreenWidth) || !meets(y1, y2, sdl::ScreenHeight)) return 0;
-    return draw(*image, SDL_Rect{x1, y1, static_cast<int>(w), static_cast<int>(h)}, transparent);
+    if (image == nullptr) return -1;
+    draw(*image, x1, y1, x2, y2, transparent);
+    return 0;
 }
 
 int SetBlendMode(int mode, int value) {
     if (mode != BlendNone && mode != BlendAlpha) return -1;
     blend_mode = mode;
-    blend_value = value < 0 ? 0 : value > 255 ? 255 : value;
+    blend_value = std::clamp(value, 0, 255);
+    return 0;
+}
+
+int ClearScreen() {
+    std::fill(back.begin(), back.end(), 0u);
     return 0;
 }
 
 namespace sdl::testing {
 
-std::vector<uint32_t> read_back_buffer() {
-    std::vector<uint32_t> pixels(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
-    if (video.renderer == nullptr) return pixels;
-    SDL_RenderReadPixels(video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), ScreenWidth * 4);
-    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
-    return pixels;
-}
+std::vector<uint32_t> read_back_buffer() { return back; }
 
 }  // namespace sdl::testing

@@ -8,7 +8,7 @@ namespace sdl {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
-// The window, its renderer and the 640x480 back buffer every draw goes to. All null while the
+// The window, its renderer and the texture that shows the back buffer. All null while the
 // library is not started.
 struct Video {
     SDL_Window* window = nullptr;
@@ -21,6 +21,8 @@ extern Video video;
 void log_format(const char* format, ...) SDL_PRINTF_VARARG_FUNC(1);
 
 void release_pictures();
+// The back buffer every draw goes to: 640x480 pixels 0x00RRGGBB, row by row.
+const uint32_t* back_pixels();
 void start_sound();
 void end_sound();
 void start_input();

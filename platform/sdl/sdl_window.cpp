@@ -87,24 +87,21 @@ bool open_video() {
         sdl::log_format("cannot open the window: %s", SDL_GetError());
         return false;
     }
-    sdl::video.renderer = SDL_CreateRenderer(
-        sdl::video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (sdl::video.renderer == nullptr) {
-        sdl::video.renderer = SDL_CreateRenderer(sdl::video.window, -1, SDL_RENDERER_TARGETTEXTURE);
-    }
+    sdl::video.renderer = SDL_CreateRenderer(sdl::video.window, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (sdl::video.renderer == nullptr) sdl::video.renderer = SDL_CreateRenderer(sdl::video.window, -1, 0);
     if (sdl::video.renderer == nullptr) {
         sdl::log_format("cannot make a renderer: %s", SDL_GetError());
         return false;
     }
     // Full screen shows the 640x480 picture as large as it fits, aspect kept, black bars around.
     SDL_RenderSetLogicalSize(sdl::video.renderer, sdl::ScreenWidth, sdl::ScreenHeight);
-    sdl::video.back = SDL_CreateTexture(sdl::video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    sdl::video.back = SDL_CreateTexture(sdl::video.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                         sdl::ScreenWidth, sdl::ScreenHeight);
-    if (sdl::video.back == nullptr || SDL_SetRenderTarget(sdl::video.renderer, sdl::video.back) != 0) {
+    if (sdl::video.back == nullptr) {
         sdl::log_format("cannot make the back buffer: %s", SDL_GetError());
         return false;
     }
-    SDL_SetTextureBlendMode(sdl::video.back, SDL_BLENDMODE_NONE);
     ClearScreen();
 
     SDL_RendererInfo info{};
@@ -217,10 +214,7 @@ int EndLibrary() {
     return 0;
 }
 
-int SetDrawTarget(int target) {
-    if (target != ScreenBack || sdl::video.renderer == nullptr) return -1;
-    return SDL_SetRenderTarget(sdl::video.renderer, sdl::video.back) == 0 ? 0 : -1;
-}
+int SetDrawTarget(int target) { return target == ScreenBack ? 0 : -1; }
 
 int ProcessMessage() {
     if (sdl::video.window == nullptr) return -1;
@@ -233,21 +227,15 @@ int ProcessMessage() {
     return loop.quit_seen ? -1 : 0;
 }
 
-int ClearScreen() {
-    if (sdl::video.renderer == nullptr) return -1;
-    SDL_SetRenderDrawColor(sdl::video.renderer, 0, 0, 0, 255);
-    return SDL_RenderClear(sdl::video.renderer) == 0 ? 0 : -1;
-}
-
 int PresentBackScreen() {
     SDL_Renderer* renderer = sdl::video.renderer;
     if (renderer == nullptr) return -1;
-    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_UpdateTexture(sdl::video.back, nullptr, sdl::back_pixels(), sdl::ScreenWidth * 4);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, sdl::video.back, nullptr, nullptr);
+    int copied = SDL_RenderCopy(renderer, sdl::video.back, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    return SDL_SetRenderTarget(renderer, sdl::video.back) == 0 ? 0 : -1;
+    return copied == 0 ? 0 : -1;
 }
 
 int MessageBoxA(void*, const char* text, const char* caption, unsigned flags) {
