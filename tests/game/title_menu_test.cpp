@@ -20,12 +20,16 @@ const std::string TitleMusic = "./Material/BGM/Area01.mp3";
 
 class TitleMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { restart(); }
+    void TearDown() override { reset_world(); }
+
+    // The world as at program start, after init_game, with nothing recorded yet.
+    void restart() {
         reset_world();
         init_game();
         fake::clear_calls();
+        shown_cursor.clear();
     }
-    void TearDown() override { reset_world(); }
 
     // Runs the title with `entry` held on entry and one input word per frame; the window closes
     // after the last word unless an entry is confirmed first.
@@ -84,10 +88,8 @@ TEST_F(TitleMenuTest, HeldDirectionMovesTheCursorEveryEleventhFrameAndWraps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_world();
-        init_game();
+        restart();
         stage_number = 1;
-        shown_cursor.clear();
         run(0, c.frames);
 
         std::vector<std::pair<int, int8_t>> moves;
@@ -174,11 +176,9 @@ TEST_F(TitleMenuTest, ConfirmNeedsAPressThatFollowsARelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_world();
-        init_game();
+        restart();
         stage_number = 1;
         confirm_hold = c.hold_from_play;
-        fake::clear_calls();
         run(c.entry, c.frames);
         size_t presented = fake::calls_named("PresentBackScreen").size();
         if (c.confirming_frame == 0) {
@@ -222,8 +222,7 @@ TEST_F(TitleMenuTest, EnteringAboveStageThreeRestartsTheTitleMusic) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_world();
-        init_game();
+        restart();
         if (c.stage <= 3) PlayMusicFile(TitleMusic.c_str(), PlayTypeLoop);
         fake::clear_calls();
         stage_number = static_cast<int8_t>(c.stage);
@@ -261,8 +260,7 @@ TEST_F(TitleMenuTest, EntriesCarryOutTheirEffects) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_world();
-        init_game();
+        restart();
         std::filesystem::remove("Material/Data/Save.txt");
         if (c.saved != nullptr) write_file("Material/Data/Save.txt", c.saved);
         stage_number = 2;
@@ -306,8 +304,7 @@ TEST_F(TitleMenuTest, ContinueWithoutAUsableSaveFileStartsStageOne) {
     const std::string path = "Material/Data/Save.txt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
-        reset_world();
-        init_game();
+        restart();
         std::filesystem::remove_all(path);
         if (c.saved != nullptr && std::string(c.saved) == "/") {
             std::filesystem::create_directories(path);
@@ -330,8 +327,7 @@ TEST_F(TitleMenuTest, ContinueWithoutAUsableSaveFileStartsStageOne) {
 TEST_F(TitleMenuTest, ClosingTheWindowChangesNothing) {
     for (int frames : {0, 3}) {
         SCOPED_TRACE(frames);
-        reset_world();
-        init_game();
+        restart();
         stage_number = 4;
         confirm_hold = 0;
         run(0, repeat(0, frames));
