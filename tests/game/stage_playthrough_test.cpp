@@ -11,6 +11,7 @@
 #include "game/records.h"
 #include "game/scenes.h"
 #include "game/stage_loader.h"
+#include "game/title_menu.h"
 #include "platform/platform.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/world.h"
@@ -42,6 +43,15 @@ std::string stage_three() {
 }
 
 std::string stage_four() { return "2 2\n5 5\n0\n0\n0\n" + map_part(false); }
+
+// The last stage, started on its goal: the clear picture begins on the first frame.
+std::string stage_nine() { return "6 12\n6 12\n0\n0\n0\n" + map_part(false); }
+
+size_t music_starts(const std::string& path) {
+    size_t n = 0;
+    for (const fake::Call& c : fake::calls_named("PlayMusicFile")) n += c.path == path;
+    return n;
+}
 
 struct Snapshot {
     int8_t scene;
@@ -214,6 +224,57 @@ TEST_F(StagePlaythroughTest, FromTheIntroThroughItemWarpAndGoalToTheNextAreasFir
     EXPECT_EQ(intro_timer, 0);
     EXPECT_EQ(clear_picture_x, -640);
     EXPECT_EQ(enemy_count + warp_count + item_count, 0);
+}
+
+TEST_F(StagePlaythroughTest, AfterTheLastStageTheTitleOpensWithAreaOnesTrack) {
+    ScratchDir dir;
+    write_file("Material/Data/Stage09.txt", stage_nine());
+    write_file("Material/Data/Save.txt", "9");
+    const std::string area_one = "./Material/BGM/Area01.mp3";
+
+    // Title: Down held for 11 frames selects Continue, then the button confirms it. In stage 9
+    // the player's first read is empty and every read after it holds the button.
+    std::vector<int> words = {0};
+    words.insert(words.end(), 11, PadDown);
+    words.push_back(PadButton1);
+    words.push_back(0);
+    fake::script_input(words);
+    fake::set_input(PadButton1);
+
+    int stage_nine_frames = 0;
+    fake::set_present_hook([&] { stage_nine_frames += stage_number == 9 && in_game; });
+    // Close the window once the title has opened again and restarted its track (or, should the
+    // game never get there, after enough loop heads to fail instead of hanging).
+    fake::set_process_hook([&] {
+        return (stage_nine_frames > 0 && music_starts(area_one) >= 2) ||
+               fake::process_calls() > 5000;
+    });
+
+    run_game();
+
+    EXPECT_EQ(stage_nine_frames, 80) << "frame 81 confirms with the stage already advanced";
+    EXPECT_EQ(stage_number, 10);
+    EXPECT_EQ(in_game, 0);
+    EXPECT_EQ(game_running, 1);
+    EXPECT_EQ(fake::music_playing(), area_one);
+    std::vector<std::string> music;
+    for (const fake::Call& c : fake::calls()) {
+        if (c.name == "PlayMusicFile" || c.name == "StopBackgroundMusic") {
+            music.push_back(c.name + " " + c.path);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "StopBackgroundMusic ",  // the first title
+        "PlayMusicFile " + area_one,
+        "StopBackgroundMusic ",  // Continue to a stage above 3
+        "PlayMusicFile ./Material/BGM/Area03.mp3",
+        "StopBackgroundMusic ",  // the confirm after the last stage
+        "StopBackgroundMusic ",  // the title again
+        "PlayMusicFile " + area_one,
+    };
+    EXPECT_EQ(music, expected);
+    EXPECT_EQ(fake::image_name(title_background_image), "./Material/Graphic/CG09.bmp")
+        << "the title's pictures are loaded again";
 }
 
 }  // namespace
