@@ -54,7 +54,12 @@ int load_picture(const char* path) {
         sdl::log_format("picture not loaded, out of handles: %s", path);
         return -1;
     }
-    SDL_Surface* file = SDL_LoadBMP(path);
+    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+    if (stream == nullptr) {
+        sdl::log_format("cannot open picture %s: %s", path, SDL_GetError());
+        return -1;
+    }
+    SDL_Surface* file = SDL_LoadBMP_RW(stream, 1);
     if (file == nullptr) {
         sdl::log_format("cannot load picture %s: %s", path, SDL_GetError());
         return -1;

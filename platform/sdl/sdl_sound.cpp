@@ -45,14 +45,15 @@ bool open_mixer() {
 }
 
 // The mixer's own loader takes Ogg, MP3, FLAC and more; effects are WAV files and nothing else.
-bool is_wav_file(const char* path) {
+// Null when the file is a WAV file, else why not.
+const char* not_a_wav_file(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return "cannot open it";
     char head[12] = {};
     bool wav = SDL_RWread(file, head, 1, sizeof head) == sizeof head &&
                std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
     SDL_RWclose(file);
-    return wav;
+    return wav ? nullptr : "not a WAV file";
 }
 
 }  // namespace
@@ -107,8 +108,8 @@ int LoadSoundFile(const char* path, int copies, int) {
         return -1;
     }
     if (sounds.size() >= static_cast<size_t>(INT_MAX - first_sound_handle)) return -1;
-    if (!is_wav_file(path)) {
-        sdl::log_format("cannot load sound %s: not a readable WAV file", path);
+    if (const char* why = not_a_wav_file(path)) {
+        sdl::log_format("cannot load sound %s: %s", path, why);
         return -1;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path);

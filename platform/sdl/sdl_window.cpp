@@ -81,8 +81,13 @@ void close_video() {
 
 bool open_video() {
     Uint32 flags = SDL_WINDOW_SHOWN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    sdl::video.window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, sdl::ScreenWidth, sdl::ScreenHeight, flags);
+    // Made for OpenGL from the start where it can be: else SDL makes the window anew for the
+    // renderer, and it shows up twice.
+    for (Uint32 extra : {static_cast<Uint32>(SDL_WINDOW_OPENGL), 0u}) {
+        sdl::video.window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             sdl::ScreenWidth, sdl::ScreenHeight, flags | extra);
+        if (sdl::video.window) break;
+    }
     if (sdl::video.window == nullptr) {
         sdl::log_format("cannot open the window: %s", SDL_GetError());
         return false;
