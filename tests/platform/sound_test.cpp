@@ -100,6 +100,28 @@ TEST_F(Sound, MusicThatCannotBeReadReplacesTheOldOneWithSilence) {
     }
 }
 
+class NoAudioDevice : public Library {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+        Library::SetUp();
+    }
+    void TearDown() override {
+        Library::TearDown();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
+
+TEST_F(NoAudioDevice, TheGameStartsAndPlaysSilently) {
+    EXPECT_NE(log_text().find("no audio device"), std::string::npos) << log_text();
+    write_wav("short.wav", 100);
+    int sound = LoadSoundFile("short.wav", 3, -1);
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(PlaySoundHandle(sound, PlayTypeBack, 1), 0);
+    EXPECT_EQ(PlayMusicFile("short.wav", PlayTypeLoop), 0);
+    EXPECT_EQ(IsMusicPlaying(), 1);
+}
+
 // The game's tracks are MP3. Encoded here with LAME where the machine has it.
 using LameInit = void* (*)();
 using LameSetInt = int (*)(void*, int);
