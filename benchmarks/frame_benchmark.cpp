@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_testing.h"
 
 namespace {
 
@@ -18,29 +19,14 @@ struct Pictures {
     int sprites[8] = {};
 };
 
-void write_bmp(const std::string& path, int w, int h, Uint32 (*colour)(int, int)) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            Uint32 c = colour(x, y);
-            row[x * 3] = static_cast<Uint8>(c >> 16);
-            row[x * 3 + 1] = static_cast<Uint8>(c >> 8);
-            row[x * 3 + 2] = static_cast<Uint8>(c);
-        }
-    }
-    SDL_SaveBMP(s, path.c_str());
-    SDL_FreeSurface(s);
-}
-
 // Floor chips and sprites are a third see-through, as the game's pictures are.
 Uint32 keyed(int x, int y) { return (x * 7 + y * 3) % 3 == 0 ? 0 : 0x406080u + static_cast<Uint32>(x * 1024 + y); }
 Uint32 solid(int x, int y) { return 0x203040u + static_cast<Uint32>((x + y) % 64); }
 
 Pictures load_pictures() {
-    write_bmp("bg.bmp", 80, 80, solid);
-    write_bmp("chips.bmp", 320, 40, keyed);
-    write_bmp("sprites.bmp", 160, 80, keyed);
+    sdl::testing::write_bmp("bg.bmp", 80, 80, solid);
+    sdl::testing::write_bmp("chips.bmp", 320, 40, keyed);
+    sdl::testing::write_bmp("sprites.bmp", 160, 80, keyed);
     Pictures p;
     p.tile = LoadGraphFile("bg.bmp", 0);
     LoadDividedGraphFile("chips.bmp", 8, 8, 1, 40, 40, p.chips, 0);
@@ -95,33 +81,22 @@ private:
     std::filesystem::path previous_;
 };
 
+// Argument 0: the drawing alone; 1: with the upload and present of every frame.
 void BM_BusyFrame(benchmark::State& state) {
     Headless library;
     if (!library.started()) {
         state.SkipWithError("the library did not start");
         return;
     }
+    const bool present = state.range(0) != 0;
     Pictures p = load_pictures();
     for (auto _ : state) {
         draw_busy_frame(p);
+        if (present) PresentBackScreen();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
-
-void BM_BusyFrameAndPresent(benchmark::State& state) {
-    Headless library;
-    if (!library.started()) {
-        state.SkipWithError("the library did not start");
-        return;
-    }
-    Pictures p = load_pictures();
-    for (auto _ : state) {
-        draw_busy_frame(p);
-        PresentBackScreen();
-    }
-}
-BENCHMARK(BM_BusyFrameAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->ArgName("present")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

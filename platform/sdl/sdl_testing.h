@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ std::vector<uint32_t> read_back_buffer();
 // The mixer channels that serve a sound handle's voices, in the order they are taken; empty for
 // an unknown handle.
 std::vector<int> sound_voices(int handle);
+
+// Writes a 24-bit BMP of w x h whose pixel (x, y) is colour(x, y) as 0xRRGGBB.
+bool write_bmp(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour);
 
 // The file whose lock keeps a second copy with the same caption out.
 std::string instance_lock_path();

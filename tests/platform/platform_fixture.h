@@ -24,21 +24,8 @@ inline uint32_t rgb(int r, int g, int b) {
     return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
 }
 
-// A 24-bit BMP of w x h whose pixel (x, y) is colour(x, y) as 0xRRGGBB.
 inline void write_bmp(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    ASSERT_NE(surface, nullptr);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = colour(x, y);
-            row[x * 3] = static_cast<uint8_t>(c >> 16);
-            row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
-            row[x * 3 + 2] = static_cast<uint8_t>(c);
-        }
-    }
-    ASSERT_EQ(SDL_SaveBMP(surface, path.c_str()), 0) << SDL_GetError();
-    SDL_FreeSurface(surface);
+    ASSERT_TRUE(sdl::testing::write_bmp(path, w, h, colour)) << SDL_GetError();
 }
 
 inline void write_solid_bmp(const std::string& path, int w, int h, uint32_t colour) {

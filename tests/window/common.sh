@@ -96,6 +96,12 @@ wait_exit() {
   wait "$1" || code=$?
 }
 
+# expect X Y RRGGBB WHAT: the screenshot $scratch/shot.png has that colour there.
+expect() {
+  got=$(convert "$scratch/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6)
+  [ "$got" = "$3" ] || fail "pixel ($1, $2) is $got, not $3 ($4)"
+}
+
 # answer_start_question KEY: answers the start-up question of the game just started.
 answer_start_question() {
   box=$(window_id "スクリーン設定") || fail "the start-up question did not show"

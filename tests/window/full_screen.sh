@@ -25,12 +25,6 @@ wait_geometry "Tarnweald probe" 1280x1024+0+0
 sleep 0.5
 import -window root "$scratch/shot.png" || fail "no screenshot"
 
-# pixel X Y: the screenshot's colour there as RRGGBB.
-pixel() { convert "$scratch/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
-expect() {
-  got=$(pixel "$1" "$2")
-  [ "$got" = "$3" ] || fail "pixel ($1, $2) is $got, not $3 ($4)"
-}
 expect 0 0 000000 "bar above"
 expect 1279 31 000000 "bar above"
 expect 0 32 FF0000 "top-left pixel, doubled"
