@@ -1,4 +1,6 @@
 // The clock, the sleep and the diagnostic log.
+#include <time.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -7,8 +9,11 @@
 #include "platform/sdl/sdl_internal.h"
 
 uint32_t GetMillisecondCount() {
-    // Deliberately cut to 32 bits: the game's pacing counts on the wrap at 2^32.
-    return static_cast<uint32_t>(SDL_GetTicks64());
+    // Time since boot, like a tick count: it does not start anew with the library, and a stamp
+    // of 0 is long past. Cut to 32 bits on purpose: the game's pacing counts on the wrap.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
 void Sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }

@@ -178,11 +178,6 @@ int StartLibrary() {
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
         sdl::log_format("start %s", stamp);
     }
-    // Without a display SDL would quietly fall back to an invisible off-screen window.
-    if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER")) {
-        sdl::log_format("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-        return -1;
-    }
     if (!take_instance_lock()) {
         sdl::log_format("another copy of \"%s\" is running", settings.caption.c_str());
         return -1;
@@ -190,6 +185,18 @@ int StartLibrary() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         sdl::log_format("cannot start the video: %s", SDL_GetError());
+        release_instance_lock();
+        return -1;
+    }
+    // Without a display SDL quietly falls back to a window nobody can see; only a driver the
+    // user chose himself (as the tests do) may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!env_set("SDL_VIDEODRIVER") && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const char* display = std::getenv("DISPLAY");
+        sdl::log_format("no display (DISPLAY is %s%s%s)", display ? "\"" : "", display ? display : "not set",
+                        display ? "\"" : "");
+        SDL_Quit();
         release_instance_lock();
         return -1;
     }

@@ -193,7 +193,7 @@ protected:
     Start() { start_ = false; }
 };
 
-TEST_F(Start, WithoutAnyDisplayStartFailsWithALogLine) {
+TEST_F(Start, WithoutADisplayStartFailsWithALogLine) {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     std::vector<std::string> saved;
     for (const char* name : names) {
@@ -201,13 +201,30 @@ TEST_F(Start, WithoutAnyDisplayStartFailsWithALogLine) {
         saved.push_back(v ? v : "");
         unsetenv(name);
     }
-    EXPECT_EQ(StartLibrary(), -1);
-    EXPECT_NE(log_text().find("no display"), std::string::npos) << log_text();
+    // No display named at all, and one named that is not there.
+    for (const char* display : {"", ":4711"}) {
+        if (display[0]) setenv("DISPLAY", display, 1);
+        std::filesystem::remove("Log.txt");
+        EXPECT_EQ(StartLibrary(), -1) << "DISPLAY " << display;
+        EXPECT_NE(log_text().find("no display"), std::string::npos) << log_text();
+        EXPECT_EQ(ProcessMessage(), -1) << "nothing started";
+    }
+    unsetenv("DISPLAY");
     for (size_t i = 0; i < saved.size(); ++i) {
         if (!saved[i].empty()) setenv(names[i], saved[i].c_str(), 1);
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     EXPECT_EQ(StartLibrary(), 0);
+}
+
+TEST_F(Start, TheClockRunsOnAcrossTheLibrarysStartAndEnd) {
+    uint32_t before = GetMillisecondCount();
+    ASSERT_EQ(StartLibrary(), 0);
+    Sleep(20);
+    EndLibrary();
+    uint32_t after = GetMillisecondCount();
+    EXPECT_GE(after - before, 20u);
+    EXPECT_LT(after - before, 1u << 31) << "the clock went back";
 }
 
 TEST_F(Start, ASecondCopyWithTheSameCaptionIsRefused) {
