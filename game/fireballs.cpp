@@ -176,6 +176,17 @@ void draw_explosion(Explosion* blast) {
     if (blast->anim_frame > BlastLastFrame) blast->state = ExplosionState::Removed;
 }
 
+// One step per counted node from the cursor on; the cursor goes back to the head after.
+template <class Node>
+void walk_list(Node* head, Node*& cursor, int8_t count, void (*visit)(Node*)) {
+    for (int8_t step = 0; step < count; ++step) {
+        Node* node = cursor;
+        cursor = node->next;
+        visit(node);
+    }
+    cursor = head;
+}
+
 }  // namespace
 
 void spawn_fireball(Actor* shooter, double distance) {
@@ -201,12 +212,7 @@ void spawn_fireball(Actor* shooter, double distance) {
 }
 
 void update_draw_fireballs() {
-    for (int8_t step = 0; step < fireball_count; ++step) {
-        Fireball* shot = fireball_cursor;
-        fireball_cursor = shot->next;
-        update_draw_fireball(shot);
-    }
-    fireball_cursor = fireball_head;
+    walk_list(fireball_head, fireball_cursor, fireball_count, update_draw_fireball);
 }
 
 void spawn_explosion(const Actor* actor) {
@@ -221,10 +227,5 @@ void spawn_explosion(const Actor* actor) {
 }
 
 void draw_explosions() {
-    for (int8_t step = 0; step < explosion_count; ++step) {
-        Explosion* blast = explosion_cursor;
-        explosion_cursor = blast->next;
-        draw_explosion(blast);
-    }
-    explosion_cursor = explosion_head;
+    walk_list(explosion_head, explosion_cursor, explosion_count, draw_explosion);
 }

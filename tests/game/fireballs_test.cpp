@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "game/assets.h"
@@ -86,6 +87,18 @@ std::vector<std::vector<long long>> calls_args(const char* name) {
     return out;
 }
 
+// A shot's flight by a facing.
+struct Facing {
+    int8_t dir;
+    double vx, vy;
+};
+constexpr Facing facings[] = {
+    {Direction::Up, 0, -9},
+    {Direction::Down, 0, 9},
+    {Direction::Left, -9, 0},
+    {Direction::Right, 9, 0},
+};
+
 void expect_explosion_over(const Explosion* e, const Actor& a) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->left, a.x - 15);
@@ -137,17 +150,9 @@ TEST_F(Fireballs, FiringAimsAtThePlayerFromTheShootersCentre) {
 }
 
 TEST_F(Fireballs, APlayerRightOnTheShooterIsShotAlongTheShootersFacing) {
-    struct Case {
-        int8_t dir;
-        double vx, vy;
-    } cases[] = {
-        {Direction::Up, 0, -9},
-        {Direction::Down, 0, 9},
-        {Direction::Left, -9, 0},
-        {Direction::Right, 9, 0},
-        {Direction::Random, 0, 9},  // no facing of its own: down
-    };
-    for (const Case& c : cases) {
+    std::vector<Facing> cases(std::begin(facings), std::end(facings));
+    cases.push_back({Direction::Random, 0, 9});  // no facing of its own: down
+    for (const Facing& c : cases) {
         SCOPED_TRACE(int(c.dir));
         fresh_world();
         Actor* s = add_actor(ActorType::Shooter, PX, PY);
@@ -288,19 +293,10 @@ TEST_F(Fireballs, TheHostileShotMeetsThePlayer) {
 }
 
 TEST_F(Fireballs, AReflectedShotGoesTheWayThePlayerFacesAndMeetsNoActorThatFrame) {
-    struct Case {
-        int8_t facing;
-        double vx, vy;
-    } cases[] = {
-        {Direction::Up, 0, -9},
-        {Direction::Down, 0, 9},
-        {Direction::Left, -9, 0},
-        {Direction::Right, 9, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.facing));
+    for (const Facing& c : facings) {
+        SCOPED_TRACE(int(c.dir));
         fresh_world();
-        player.dir = c.facing;
+        player.dir = c.dir;
         player.item = ItemKind::Reflector;
         // Its owner and a block both lie right under the point of reflection.
         Actor* s = add_actor(ActorType::Shooter, PX + 10, PY, ActorState::AwaitingShot);
