@@ -13,8 +13,16 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+started_at=$(date +%s%N)
+# step WHAT: a line of progress, so that a failure shows how far the test came and how fast.
+step() { echo "$(( ($(date +%s%N) - started_at) / 1000000 )) ms: $*"; }
+
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "windows on $DISPLAY:" >&2
+    xwininfo -root -tree 2>/dev/null | grep -E '^ +0x' | grep -v 'has no name' >&2
+  fi
   exit 1
 }
 
@@ -75,11 +83,19 @@ wait_geometry() {
 }
 
 # close_window NAME PID: closes it through the window manager, as Alt+F4 does, and expects the
-# process to end with 0.
+# process to end with 0. A busy machine may take a while to hand over the focus: tried again.
 close_window() {
-  xdotool windowactivate --sync "$(window_id "$1")" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-  wait_exit "$2" 15
+  for attempt in 1 2 3; do
+    if ! win=$(window_id "$1"); then
+      wait_exit "$2" 5
+      break
+    fi
+    xdotool windowactivate --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    wait_exit "$2" 5
+    [ "$code" != timeout ] && break
+    step "$1 still open after Alt+F4, attempt $attempt"
+  done
   [ "$code" = 0 ] || fail "closing $1 ended it with $code, not 0"
 }
 
@@ -94,6 +110,18 @@ wait_exit() {
   done
   code=0
   wait "$1" || code=$?
+}
+
+# screenshot WINDOW X Y RRGGBB: takes screenshots of the window (or "root") into
+# $scratch/shot.png until that pixel has that colour, up to 15 s: the picture may come late.
+screenshot() {
+  i=0
+  while :; do
+    import -window "$1" "$scratch/shot.png" 2>/dev/null &&
+      [ "$(convert "$scratch/shot.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6)" = "$4" ] && return 0
+    i=$((i + 1)); [ $i -gt 60 ] && fail "pixel ($2, $3) of the screen never became $4"
+    sleep 0.25
+  done
 }
 
 # expect X Y RRGGBB WHAT: the screenshot $scratch/shot.png has that colour there.

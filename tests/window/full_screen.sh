@@ -13,17 +13,20 @@ start_x 1280x1024 wm
 pid=$!
 started_pids="$started_pids $pid"
 answer_start_question Return
+step "answered Yes"
 window_id Tarnweald >/dev/null || fail "no window captioned Tarnweald"
 wait_geometry Tarnweald 1280x1024+0+0
+step "full screen"
 close_window Tarnweald "$pid"
+step "closed"
 
 (cd "$scratch" && exec "$probe") &
 pid=$!
 started_pids="$started_pids $pid"
 window_id "Tarnweald probe" >/dev/null || fail "the probe did not show"
 wait_geometry "Tarnweald probe" 1280x1024+0+0
-sleep 0.5
-import -window root "$scratch/shot.png" || fail "no screenshot"
+screenshot root 0 32 FF0000
+step "probe shown"
 
 expect 0 0 000000 "bar above"
 expect 1279 31 000000 "bar above"

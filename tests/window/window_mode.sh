@@ -11,11 +11,13 @@ start_x 1024x768 wm
 first=$!
 started_pids="$started_pids $first"
 answer_start_question Escape
+step "answered No"
 window_id Tarnweald >/dev/null || fail "no window captioned Tarnweald"
 sleep 0.3
 size=$(geometry Tarnweald)
 case "$size" in 640x480+*) ;; *) fail "window is $size, not 640x480" ;; esac
 
+step "window $size"
 "$game" &
 second=$!
 started_pids="$started_pids $second"
@@ -23,16 +25,18 @@ answer_start_question Escape
 wait_exit "$second" 15
 [ "$code" = 255 ] || fail "the second copy ended with $code, not -1"
 kill -0 "$first" 2>/dev/null || fail "the first copy did not survive the second"
+step "second copy refused"
 
 close_window Tarnweald "$first"
+step "closed"
 
 # In a window the picture is shown 1:1.
 (cd "$scratch" && exec "$probe" window) &
 pid=$!
 started_pids="$started_pids $pid"
 win=$(window_id "Tarnweald probe") || fail "the probe did not show"
-sleep 0.5
-import -window "$win" "$scratch/shot.png" || fail "no screenshot"
+screenshot "$win" 0 0 FF0000
+step "probe shown"
 expect 0 0 FF0000 "top-left pixel"
 expect 1 0 FFFFFF "its neighbour"
 expect 2 0 0000FF "the ground"
