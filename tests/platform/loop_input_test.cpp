@@ -228,6 +228,8 @@ TEST_F(Start, TheClockRunsOnAcrossTheLibrarysStartAndEnd) {
 }
 
 TEST_F(Start, ASecondCopyWithTheSameCaptionIsRefused) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string saved = runtime ? runtime : "";
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     std::string lock = sdl::testing::instance_lock_path();
     EXPECT_EQ(lock.rfind(dir_.string(), 0), 0u) << lock;
@@ -245,7 +247,11 @@ TEST_F(Start, ASecondCopyWithTheSameCaptionIsRefused) {
     SetWindowCaption(caption_.c_str());
     close(other);
     EXPECT_EQ(StartLibrary(), 0) << "the lock went with its holder";
-    unsetenv("XDG_RUNTIME_DIR");
+    if (saved.empty()) {
+        unsetenv("XDG_RUNTIME_DIR");
+    } else {
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    }
 }
 
 TEST_F(Start, MessageBoxWithoutADisplayAnswersItsDefaultAndSaysSo) {
