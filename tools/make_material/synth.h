@@ -1,0 +1,57 @@
+// Sound building blocks: oscillators, envelopes, filters and the WAV file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mm {
+
+constexpr double TwoPi = 6.283185307179586;
+
+// Frequency of a MIDI note number (69 is A 440 Hz).
+double note_hz(double note);
+
+// Waveforms of a phase in cycles.
+double sine(double phase);
+double square(double phase, double duty = 0.5);
+double saw(double phase);
+double triangle(double phase);
+
+// White noise in [-1, 1], the same for the same seed.
+struct Noise {
+    uint32_t state;
+    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 1) {}
+    double next() {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        return state / 2147483648.0 - 1.0;
+    }
+};
+
+// Attack, decay to sustain, release after `hold` seconds; t and the times in seconds.
+double adsr(double t, double attack, double decay, double sustain, double hold, double release);
+
+// Two-pole band-pass filter (constant peak gain) and a one-pole low-pass.
+struct BandPass {
+    double b0 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    void tune(double rate, double hz, double q);
+    double step(double x);
+};
+struct LowPass {
+    double y = 0;
+    double step(double x, double rate, double hz);
+};
+
+// A mono clip at `rate` samples a second, floats in about -1..1.
+struct Clip {
+    int rate = 22050;
+    std::vector<double> s;
+};
+
+// Scales the clip to the peak, with a few milliseconds of fade at both ends so it starts and stops
+// without a click.
+void finish(Clip& clip, double peak = 0.85);
+// A mono 16-bit PCM WAV file.
+std::string wav_bytes(const Clip& clip);
+
+}  // namespace mm
