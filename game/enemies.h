@@ -23,7 +23,11 @@ extern const int8_t draw_kind_by_type[ActorType::Count];
 extern const ActorHandler draw_handler_by_kind[DrawKind::Count];
 
 void update_draw_enemies();
+// A touch within 25 pixels: the matching weapon defeats an Active enemy, anything else hits the
+// player. The caller checks first that the player can be touched at all.
 void check_enemy_contact(Actor* actor);
+// Normal or Reflecting: the states in which enemies act on the player.
+bool player_is_touchable();
 void draw_actor_single(Actor* actor);
 void draw_actor_two_frame(Actor* actor);
 void draw_actor_four_way(Actor* actor);
