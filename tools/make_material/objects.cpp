@@ -170,7 +170,7 @@ Image explosion_sheet() {
     std::vector<Image> cells;
     for (int frame = 0; frame < 8; ++frame) {
         Image im(48, 48);
-        const double radius = 7 + frame * 2.4;
+        const double radius = 9 + frame * 2.2;
         // Thinner and darker as it dies away: late frames keep fewer pixels.
         const double keep = frame < 4 ? 1.0 : 1.0 - (frame - 3) * 0.19;
         Random rng(1000 + frame);
