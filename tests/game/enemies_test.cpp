@@ -401,7 +401,8 @@ TEST_F(Enemies, TheKeyIconShowsInEveryStateAtTheTruncatedScreenCorner) {
         bool body_drawn;
     } cases[] = {
         {ActorState::Active, 10.7, -5.5, 294, 198, true},
-        {ActorState::Dying, -310.5, -230.75, -26, -26, true},
+        {ActorState::Dying, -290.5, -210.25, -7, -7, true},  // the body's corner, then 16
+        {ActorState::Active, -310.5, -230.75, -26, -26, true},  // toward zero, not down
         {ActorState::AwaitingShot, 0, 0, 284, 204, true},
         {5, 40, 40, 324, 244, false},
     };

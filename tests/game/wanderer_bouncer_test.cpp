@@ -158,7 +158,8 @@ TEST_F(WandererBouncer, ABlockedWandererTurnsAwayFromTheWall) {
         {Direction::Left, 9, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "dir " << int(c.dir) << " count " << int(c.count_before));
+        SCOPED_TRACE(testing::Message() << "dir " << int(c.dir) << " count "
+                                        << int(c.count_before));
         fresh_world();
         uint32_t seed = seed_drawing_first(c.dir);  // the first draw is the wall's way again
         std::vector<int8_t> draws = upcoming_directions(seed, 40);
