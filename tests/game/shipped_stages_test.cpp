@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <queue>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/lists.h"
@@ -358,47 +360,63 @@ TEST_P(ShippedStage, EveryActorCanBeBeatenWithWhatTheStageHolds) {
     }
     for (const ItemLine& i : stage.items) EXPECT_TRUE(reach[i.cell.row][i.cell.col]);
 
-    // Keys come from carriers; open a door whenever a key is in hand and the door can be reached
-    // with the doors still shut, until every door is open.
+    // Any key opens any door, and the held slot carries one key at a time: whichever door the
+    // player spends each key on, the keys left must still reach the doors left.
     std::vector<const Enemy*> doors, carriers;
     for (const Enemy& e : stage.enemies) {
         if (e.type == ActorType::LockedDoor) doors.push_back(&e);
         if (e.key != 0) carriers.push_back(&e);
     }
-    std::vector<bool> door_open(doors.size(), false), key_taken(carriers.size(), false);
-    int keys = 0;
-    for (bool progress = true; progress;) {
-        progress = false;
-        auto seen = walkable_from_start([&](Cell c) {
+    ASSERT_LE(doors.size(), 16u);
+    ASSERT_LE(carriers.size(), 16u);
+    struct Keys {
+        uint32_t open, taken;
+        bool in_hand;
+        bool operator<(const Keys& o) const {
+            return std::tie(open, taken, in_hand) < std::tie(o.open, o.taken, o.in_hand);
+        }
+    };
+    const uint32_t all_open = (1u << doors.size()) - 1;
+    std::set<Keys> seen_states{{0, 0, false}};
+    std::vector<Keys> todo{{0, 0, false}};
+    while (!todo.empty()) {
+        Keys now = todo.back();
+        todo.pop_back();
+        auto reach_now = walkable_from_start([&](Cell c) {
             for (size_t i = 0; i < doors.size(); ++i) {
-                if (!door_open[i] && doors[i]->cell == c) return true;
+                if (!(now.open >> i & 1) && doors[i]->cell == c) return true;
             }
             return false;
         });
-        for (size_t i = 0; i < carriers.size(); ++i) {
-            if (!key_taken[i] && seen[carriers[i]->cell.row][carriers[i]->cell.col]) {
-                key_taken[i] = true;
-                ++keys;
-                progress = true;
+        std::vector<Keys> next;
+        for (size_t i = 0; i < carriers.size() && !now.in_hand; ++i) {
+            Cell at = carriers[i]->cell;
+            if (!(now.taken >> i & 1) && reach_now[at.row][at.col]) {
+                next.push_back({now.open, now.taken | 1u << i, true});
             }
         }
-        for (size_t i = 0; i < doors.size() && keys > 0; ++i) {
-            if (door_open[i]) continue;
-            bool next_to = false;
+        for (size_t i = 0; i < doors.size() && now.in_hand; ++i) {
+            if (now.open >> i & 1) continue;
             for (int d = 0; d < 4; ++d) {
                 Cell n = step(doors[i]->cell, d);
-                next_to = next_to || (in_map(n) && seen[n.row][n.col]);
-            }
-            if (next_to) {
-                door_open[i] = true;
-                --keys;
-                progress = true;
+                if (in_map(n) && reach_now[n.row][n.col]) {
+                    next.push_back({now.open | 1u << i, now.taken, false});
+                    break;
+                }
             }
         }
-    }
-    for (size_t i = 0; i < doors.size(); ++i) {
-        EXPECT_TRUE(door_open[i]) << "no key reaches the door at " << doors[i]->cell.row << ","
-                                  << doors[i]->cell.col;
+        if (next.empty() && now.open != all_open) {
+            std::ostringstream shut;
+            for (size_t i = 0; i < doors.size(); ++i) {
+                if (now.open >> i & 1) continue;
+                shut << " " << doors[i]->cell.row << "," << doors[i]->cell.col;
+            }
+            ADD_FAILURE() << "keys spent in some order leave doors shut for good:" << shut.str();
+            return;
+        }
+        for (const Keys& k : next) {
+            if (seen_states.insert(k).second) todo.push_back(k);
+        }
     }
 }
 
