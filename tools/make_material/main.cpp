@@ -85,10 +85,12 @@ int main(int argc, char** argv) {
 
     std::vector<mm::Image> images(pictures.size());
     std::vector<std::string> picture_bytes(pictures.size()), sound_bytes(sounds.size()), music_bytes(3);
-    std::vector<std::function<void()>> jobs;
-    // The music takes longest: start it first.
+    // The tracks take longest: each gets a thread of its own from the start, while the other
+    // cores paint, synthesise and then lay out the sheet.
+    std::vector<std::thread> music;
     for (int area = 1; area <= 3; ++area)
-        jobs.push_back([&, area] { music_bytes[area - 1] = mm::mp3_bytes(mm::render_area_music(area)); });
+        music.emplace_back([&, area] { music_bytes[area - 1] = mm::mp3_bytes(mm::render_area_music(area)); });
+    std::vector<std::function<void()>> jobs;
     for (size_t i = 0; i < pictures.size(); ++i)
         jobs.push_back([&, i] {
             images[i] = pictures[i].make();
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
         });
     for (size_t i = 0; i < sounds.size(); ++i) jobs.push_back([&, i] { sound_bytes[i] = mm::wav_bytes(sounds[i].make()); });
     run_all(jobs);
+    std::string sheet;
+    if (argc == 4) sheet = mm::png_bytes(mm::contact_sheet(pictures, images));
+    for (std::thread& t : music) t.join();
 
     bool ok = true;
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -127,7 +132,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < sounds.size(); ++i) ok &= put_file(root / sounds[i].path, sound_bytes[i]);
     for (int area = 1; area <= 3; ++area)
         ok &= put_file(root / "BGM" / ("Area0" + std::to_string(area) + ".mp3"), music_bytes[static_cast<size_t>(area - 1)]);
-    if (argc == 4) ok &= put_file(argv[3], mm::png_bytes(mm::contact_sheet(pictures, images)));
+    if (argc == 4) ok &= put_file(argv[3], sheet);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("make_material: %zu pictures, %zu sounds, 3 tracks in %.2f s\n", pictures.size(), sounds.size(), seconds);

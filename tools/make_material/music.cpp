@@ -95,16 +95,41 @@ double release_of(Instrument i) {
     }
 }
 
+// exp(-rate * t) at t = 0, 1 / Rate, 2 / Rate, ..., by one multiplication a sample.
+struct Fall {
+    double v = 1, m;
+    explicit Fall(double rate) : m(std::exp(-rate / Rate)) {}
+    double next() {
+        double r = v;
+        v *= m;
+        return r;
+    }
+};
+
+// The cutoff of an instrument's low-pass filter, held for the whole note.
+double cutoff_of(Instrument i) {
+    switch (i) {
+        case Instrument::PulseLead: return 5000;
+        case Instrument::SawLead: return 2600;
+        case Instrument::SawBass: return 700;
+        case Instrument::Pad: return 1100;
+        case Instrument::Stab: return 1800;
+        case Instrument::Hat: return 6000;
+        default: return 1000;
+    }
+}
+
 // Renders one note into `out` (mono, from the note's start) using its own oscillator state.
 void voice(const Note& n, std::vector<double>& out, uint32_t seed) {
     const double hz = note_hz(n.midi);
     const size_t total = static_cast<size_t>((n.length + release_of(n.instrument)) * Rate);
     out.assign(total, 0.0);
     double p1 = 0, p2 = 0;
-    LowPass lp, lp2;
+    LowPass lp(Rate, cutoff_of(n.instrument)), lp2(Rate, 900);
     Noise noise(seed);
     BandPass bp;
     if (n.instrument == Instrument::Snare) bp.tune(Rate, 1800, 0.9);
+    Fall index_fall(4), body_fall(1.8), octave_fall(3), pluck_fall(14);
     for (size_t i = 0; i < total; ++i) {
         const double t = i / Rate;
         double s = 0;
@@ -113,20 +138,20 @@ void voice(const Note& n, std::vector<double>& out, uint32_t seed) {
                 double vib = t > 0.15 ? 1 + 0.004 * sine(5.5 * t) : 1;
                 p1 += hz * vib / Rate;
                 s = (0.6 * square(p1, 0.25) + 0.4 * triangle(p1)) * adsr(t, 0.008, 0.12, 0.6, n.length, 0.1) * 0.5;
-                s = lp.step(s, Rate, 5000);
+                s = lp.step(s);
                 break;
             }
             case Instrument::BellLead: {
-                double index = 2.2 * std::exp(-t * 4);
-                s = sine(hz * t + index * sine(hz * 3.0 * t) / TwoPi) * std::exp(-t * 1.8) * 0.55;
-                s += 0.25 * sine(hz * 2 * t) * std::exp(-t * 3);
+                double index = 2.2 * index_fall.next();
+                s = sine(hz * t + index * sine(hz * 3.0 * t) / TwoPi) * body_fall.next() * 0.55;
+                s += 0.25 * sine(hz * 2 * t) * octave_fall.next();
                 s *= adsr(t, 0.003, 0.1, 1.0, n.length + 0.6, 0.6);
                 break;
             }
             case Instrument::SawLead: {
                 double vib = t > 0.1 ? 1 + 0.005 * sine(6 * t) : 1;
                 p1 += hz * vib / Rate, p2 += hz * 1.006 / Rate;
-                s = lp.step(0.5 * saw(p1) + 0.5 * saw(p2), Rate, 2600) * adsr(t, 0.005, 0.08, 0.75, n.length, 0.1) * 0.45;
+                s = lp.step(0.5 * saw(p1) + 0.5 * saw(p2)) * adsr(t, 0.005, 0.08, 0.75, n.length, 0.1) * 0.45;
                 break;
             }
             case Instrument::TriangleBass:
@@ -139,19 +164,19 @@ void voice(const Note& n, std::vector<double>& out, uint32_t seed) {
                 break;
             case Instrument::SawBass:
                 p1 += hz / Rate;
-                s = lp2.step(lp.step(saw(p1), Rate, 700), Rate, 900) * adsr(t, 0.003, 0.08, 0.8, n.length, 0.05) * 1.1;
+                s = lp2.step(lp.step(saw(p1))) * adsr(t, 0.003, 0.08, 0.8, n.length, 0.05) * 1.1;
                 break;
             case Instrument::Arp:
                 p1 += hz / Rate;
-                s = square(p1, 0.125) * std::exp(-t * 14) * 0.22;
+                s = square(p1, 0.125) * pluck_fall.next() * 0.22;
                 break;
             case Instrument::Pad:
                 p1 += hz / Rate, p2 += hz * 1.008 / Rate;
-                s = lp.step(0.5 * saw(p1) + 0.5 * saw(p2), Rate, 1100) * adsr(t, 0.35, 0.3, 0.8, n.length, 0.8) * 0.28;
+                s = lp.step(0.5 * saw(p1) + 0.5 * saw(p2)) * adsr(t, 0.35, 0.3, 0.8, n.length, 0.8) * 0.28;
                 break;
             case Instrument::Stab:
                 p1 += hz / Rate, p2 += hz * 1.4983 / Rate;
-                s = lp.step(saw(p1) + 0.7 * saw(p2), Rate, 1800) * adsr(t, 0.003, 0.09, 0.3, n.length, 0.06) * 0.25;
+                s = lp.step(saw(p1) + 0.7 * saw(p2)) * adsr(t, 0.003, 0.09, 0.3, n.length, 0.06) * 0.25;
                 break;
             case Instrument::Kick:
                 p1 += (45 + 90 * std::exp(-t * 30)) / Rate;
@@ -163,7 +188,7 @@ void voice(const Note& n, std::vector<double>& out, uint32_t seed) {
                 break;
             case Instrument::Hat: {
                 double x = noise.next();
-                s = (x - lp.step(x, Rate, 6000)) * std::exp(-t * 70) * 0.35;
+                s = (x - lp.step(x)) * std::exp(-t * 70) * 0.35;
                 break;
             }
             case Instrument::Tom:
@@ -288,8 +313,7 @@ Loop render_area_music(int area) {
         voice(n, one, seed++);
         const size_t start = static_cast<size_t>(n.start * Rate);
         const double gl = std::sqrt(0.5 * (1 - n.pan)), gr = std::sqrt(0.5 * (1 + n.pan));
-        for (size_t i = 0; i < one.size(); ++i) {
-            size_t at = (start + i) % frames;
+        for (size_t i = 0, at = start % frames; i < one.size(); ++i, at = at + 1 == frames ? 0 : at + 1) {
             left[at] += one[i] * gl;
             right[at] += one[i] * gr;
             if (n.echo) send[at] += one[i];

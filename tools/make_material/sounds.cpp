@@ -36,11 +36,13 @@ Clip blips(const std::vector<double>& notes, double length, double duty, double 
     return render(notes.size() * length + ring, [&](double t) {
         size_t k = std::min(notes.size() - 1, static_cast<size_t>(t / length));
         double local = t - k * length;
-        return square(ph.step(note_hz(notes[k])), duty) * decay(local, 9) * (k + 1 == notes.size() ? 1.0 : 0.9) * 0.6;
+        // The last note rings on and dies away instead of stopping short.
+        double fall = k + 1 == notes.size() && local > length ? decay(length, 9) * decay(local - length, 30) : decay(local, 9);
+        return square(ph.step(note_hz(notes[k])), duty) * fall * 0.6;
     });
 }
 
-Clip select() { return blips({88, 95}, 0.045, 0.25, 0.02); }
+Clip select() { return blips({88, 95}, 0.045, 0.25, 0.08); }
 Clip push_start() { return blips({84, 88, 91, 96}, 0.06, 0.5, 0.14); }
 
 Clip push_button() {
@@ -53,7 +55,7 @@ Clip pickup() {
     return render(0.3, [&](double t) {
         int k = std::min(3, static_cast<int>(t / 0.05));
         double hz = note_hz(88 + std::vector<int>{0, 4, 7, 12}[static_cast<size_t>(k)]);
-        return (0.6 * triangle(a.step(hz)) + 0.3 * square(b.step(hz * 2), 0.25)) * decay(t - k * 0.05, 6);
+        return (0.6 * triangle(a.step(hz)) + 0.3 * square(b.step(hz * 2), 0.25)) * decay(t - k * 0.05, k == 3 ? 12 : 6);
     });
 }
 

@@ -7,7 +7,8 @@ namespace mm {
 
 double note_hz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
-double sine(double phase) { return std::sin(TwoPi * phase); }
+// Only the fraction of the phase matters; a small argument is also the quicker one.
+double sine(double phase) { return std::sin(TwoPi * (phase - std::floor(phase))); }
 double square(double phase, double duty) { return phase - std::floor(phase) < duty ? 1.0 : -1.0; }
 double saw(double phase) { return 2.0 * (phase - std::floor(phase)) - 1.0; }
 double triangle(double phase) {
@@ -38,10 +39,7 @@ double BandPass::step(double x) {
     return y;
 }
 
-double LowPass::step(double x, double rate, double hz) {
-    double k = 1 - std::exp(-TwoPi * hz / rate);
-    return y += k * (x - y);
-}
+void LowPass::tune(double rate, double hz) { k = 1 - std::exp(-TwoPi * hz / rate); }
 
 void finish(Clip& clip, double peak) {
     double top = 0;

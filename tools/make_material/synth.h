@@ -39,7 +39,16 @@ struct BandPass {
 };
 struct LowPass {
     double y = 0;
-    double step(double x, double rate, double hz);
+    double k = 1;
+    LowPass() = default;
+    LowPass(double rate, double hz) { tune(rate, hz); }
+    void tune(double rate, double hz);
+    double step(double x) { return y += k * (x - y); }
+    // With a cutoff that moves from sample to sample.
+    double step(double x, double rate, double hz) {
+        tune(rate, hz);
+        return step(x);
+    }
 };
 
 // A mono clip at `rate` samples a second, floats in about -1..1.
