@@ -44,10 +44,6 @@ int8_t facing_in(const FacingTable& sectors, double angle) {
     return Direction::Down;
 }
 
-bool player_is_targetable() {
-    return player.state == PlayerState::Normal || player.state == PlayerState::Reflecting;
-}
-
 // `speed` pixels along the line to the player; on the player itself there is no line, so no step.
 void step_toward_player(Actor* enemy) {
     if (!(enemy_distance > 0)) return;
@@ -76,7 +72,7 @@ int8_t chaser_facing(double angle) { return facing_in(chaser_sectors, angle); }
 int8_t shooter_facing(double angle) { return facing_in(shooter_sectors, angle); }
 
 void update_chaser(Actor* enemy) {
-    if (!player_is_targetable()) return;
+    if (!player_is_touchable()) return;
     if (enemy_distance > enemy->range) return;
     check_enemy_contact(enemy);
     walk_toward_player(enemy);
@@ -84,14 +80,14 @@ void update_chaser(Actor* enemy) {
 }
 
 void update_ghost(Actor* enemy) {
-    if (!player_is_targetable()) return;
+    if (!player_is_touchable()) return;
     if (enemy_distance > enemy->range) return;
     check_enemy_contact(enemy);
     step_toward_player(enemy);  // straight through walls
 }
 
 void update_shooter(Actor* enemy) {
-    if (!player_is_targetable()) return;
+    if (!player_is_touchable()) return;
     if (enemy->state == ActorState::AwaitingShot) return;
     turn_toward_player(enemy, shooter_sectors);
     if (enemy_distance <= FiringRange) {

@@ -4,6 +4,7 @@
 
 #include "game/assets.h"
 #include "game/camera.h"
+#include "game/enemies.h"
 #include "game/geometry.h"
 #include "game/lists.h"
 #include "game/tile_map.h"
@@ -42,10 +43,6 @@ Velocity velocity_of_facing(int8_t dir) {
 double shot_distance(const Fireball* shot, const Actor* actor) {
     return distance_2d(actor->x + ActorCentre, actor->y + ActorCentre, shot->x + ShotCentre,
                        shot->y + ShotCentre);
-}
-
-bool player_can_be_struck() {
-    return player.state == PlayerState::Normal || player.state == PlayerState::Reflecting;
 }
 
 // Whichever shot ends first frees a reflecting player, not only the one it reflected.
@@ -147,7 +144,7 @@ void update_draw_fireball(Fireball* shot) {
     animate_shot(shot);
 
     if (shot->state == FireballState::Hostile) {
-        if (player_can_be_struck() && shot_distance(shot, &player) <= PlayerReach) {
+        if (player_is_touchable() && shot_distance(shot, &player) <= PlayerReach) {
             if (player.item == ItemKind::Reflector) {
                 reflect_shot(shot);  // meets no actor until the next frame
             } else {

@@ -102,6 +102,31 @@ TEST_F(Aimers, ChaserAndGhostFollowWithinRangeWhileThePlayerCanBeReached) {
     }
 }
 
+TEST_F(Aimers, ChaserAndGhostTouchWithinRangeBeforeTheyMoveAndTheShooterNever) {
+    struct Case {
+        int8_t type;
+        double distance;  // straight left of the player
+        double range;
+        bool hits;
+    } cases[] = {
+        {ActorType::Chaser, 25, 100, true},
+        {ActorType::Chaser, 25, 24.5, false},  // out of range: no touch either
+        {ActorType::Chaser, 26, 100, false},   // steps within reach, touches next frame only
+        {ActorType::Ghost, 20, 20, true},
+        {ActorType::Ghost, 26, 100, false},
+        {ActorType::Shooter, 0, 1000, false},
+        {ActorType::Shooter, 10, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " at " << c.distance
+                                        << " range " << c.range);
+        fresh_world();
+        Actor* a = add_enemy(c.type, PX - c.distance, PY, 5, c.range);
+        run(a);
+        EXPECT_EQ(player.state, c.hits ? PlayerState::Hit : PlayerState::Normal);
+    }
+}
+
 TEST_F(Aimers, AStepNearerThanTheSpeedOvershootsAndOneOnThePlayerIsNone) {
     struct Case {
         double dx, dy;  // the enemy's corner from the player's

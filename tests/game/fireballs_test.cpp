@@ -9,6 +9,7 @@
 
 #include "game/assets.h"
 #include "game/lists.h"
+#include "game/main_loop.h"
 #include "game/records.h"
 #include "game/tile_map.h"
 #include "tests/fake/fake_platform.h"
@@ -567,6 +568,28 @@ TEST_F(Fireballs, AShotOutlivesItsFreedShooterAndEndsAsUsual) {
     EXPECT_EQ(g->state, FireballState::Removed);
     EXPECT_EQ(player.state, PlayerState::Normal);
     EXPECT_EQ(other->state, ActorState::Active);
+}
+
+TEST_F(Fireballs, ThroughWholeFramesTheLastShooterFadesOutWhileItsShotFliesOn) {
+    scene = Scene::Play;
+    enemy_images_by_type[ActorType::Shooter] = shooter_images;
+    Actor* s = add_actor(ActorType::Shooter, PX - 300, PY);  // fires on the first frame
+    int freed_on = 0;
+    int hit_on = 0;
+    for (int frame = 1; frame <= 40 && hit_on == 0; ++frame) {
+        run_frame();
+        if (frame == 1) {
+            ASSERT_EQ(fireball_count, 1);
+            EXPECT_EQ(fireball_head->owner, s);
+            EXPECT_EQ(s->state, ActorState::Dying);  // the last actor left
+        }
+        if (freed_on == 0 && enemy_count == 0) freed_on = frame;
+        if (player.state == PlayerState::Hit) hit_on = frame;
+    }
+    EXPECT_EQ(freed_on, 12);  // after its eleven frames of fading
+    EXPECT_EQ(hit_on, 32);    // 285 pixels at 9 a frame
+    EXPECT_EQ(fireball_count, 0);
+    EXPECT_EQ(explosion_count, 1);
 }
 
 TEST_F(Fireballs, AnExplosionShowsEachCellForSixFramesOverItsRectangle) {
