@@ -11,8 +11,8 @@ constexpr double ActorCentre = 20.0;
 constexpr double PlayerAimPoint = 19.0;  // the aim is taken a pixel short of the player's centre
 constexpr double FiringRange = 360.0;
 
-// One sector of the turn: `dir` when from <= a < to, or a <= to when `to_included`. Sectors are
-// read in order; an angle in none of them faces Down.
+// One sector of the turn: `dir` when from <= a < to, and at a == to as well when `to_included`.
+// Sectors are read in order; an angle in none of them faces Down.
 struct FacingSector {
     int8_t dir;
     double from, to;
