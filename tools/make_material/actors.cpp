@@ -351,9 +351,7 @@ Image door_picture() {
     Image im(Cell, Cell);
     Tones stone = tones(rgb(130, 130, 140), 0.3, 0.35);
     fill_rect(im, 0, 0, Cell, Cell, stone.base);
-    fill_rect(im, 0, 0, Cell, 2, stone.light);
-    fill_rect(im, 0, 0, 2, Cell, stone.light);
-    fill_rect(im, 38, 0, 2, Cell, stone.dark);
+    bevel(im, 2, stone.light, stone.dark);
     Tones wood = tones(rgb(150, 95, 50), 0.25, 0.35);
     fill_rect(im, 4, 4, 32, 36, wood.base);
     for (int x = 4; x < 36; x += 8) {
@@ -428,10 +426,7 @@ Image block_picture() {
     Image im(Cell, Cell);
     Tones sand = tones(rgb(190, 150, 100), 0.3, 0.4);
     fill_rect(im, 0, 0, Cell, Cell, sand.base);
-    fill_rect(im, 0, 0, Cell, 3, sand.light);
-    fill_rect(im, 0, 0, 3, Cell, sand.light);
-    fill_rect(im, 0, 37, Cell, 3, sand.dark);
-    fill_rect(im, 37, 0, 3, Cell, sand.dark);
+    bevel(im, 3, sand.light, sand.dark);
     frame_rect(im, 0, 0, Cell, Cell, shade(sand.base, -0.6));
     Colour crack = shade(sand.base, -0.65);
     const int path[] = {20, 3, 18, 10, 22, 15, 17, 21, 21, 27, 16, 33, 19, 37};

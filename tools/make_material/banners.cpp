@@ -95,21 +95,15 @@ Image stage_digits() {
     return join_cells(cells, 1);
 }
 
-Image stage_clear_banner() {
+// The gold lettering recoloured, centred in a picture w pixels wide.
+Image coloured_banner(const char* text, Colour top, Colour bottom, Colour rim, int w) {
     Lettering style = gold;
-    style.top = rgb(255, 255, 220);
-    style.bottom = rgb(120, 220, 90);
-    style.rim = rgb(10, 50, 20);
-    return centred(lettering("STAGE CLEAR", style), 360, 48);
+    style.top = top, style.bottom = bottom, style.rim = rim;
+    return centred(lettering(text, style), w, 48);
 }
 
-Image game_over_banner() {
-    Lettering style = gold;
-    style.top = rgb(255, 200, 190);
-    style.bottom = rgb(200, 30, 30);
-    style.rim = rgb(50, 8, 10);
-    return centred(lettering("GAME OVER", style), 294, 48);
-}
+Image stage_clear_banner() { return coloured_banner("STAGE CLEAR", rgb(255, 255, 220), rgb(120, 220, 90), rgb(10, 50, 20), 360); }
+Image game_over_banner() { return coloured_banner("GAME OVER", rgb(255, 200, 190), rgb(200, 30, 30), rgb(50, 8, 10), 294); }
 
 Image title_menu_sheet() {
     std::vector<Image> cells;

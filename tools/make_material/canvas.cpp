@@ -31,6 +31,15 @@ void frame_rect(Image& im, int x, int y, int w, int h, Colour c) {
     fill_rect(im, x + w - 1, y, 1, h, c);
 }
 
+void bevel(Image& im, int width, Colour light, Colour dark) {
+    for (int i = 0; i < width; ++i) {
+        fill_rect(im, i, i, im.w - 2 * i, 1, light);
+        fill_rect(im, i, i, 1, im.h - 2 * i, light);
+        fill_rect(im, i, im.h - 1 - i, im.w - 2 * i, 1, dark);
+        fill_rect(im, im.w - 1 - i, i, 1, im.h - 2 * i, dark);
+    }
+}
+
 namespace {
 
 template <typename F>

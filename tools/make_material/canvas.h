@@ -45,6 +45,8 @@ Tones tones(Colour base, double light = 0.35, double dark = 0.35);
 
 void fill_rect(Image& im, int x, int y, int w, int h, Colour c);
 void frame_rect(Image& im, int x, int y, int w, int h, Colour c);
+// A raised edge `width` pixels wide round the whole picture: lit top and left, dark bottom and right.
+void bevel(Image& im, int width, Colour light, Colour dark);
 // Ellipse over the pixel centres (x + 0.5, y + 0.5) within rx, ry of (cx, cy).
 void fill_ellipse(Image& im, double cx, double cy, double rx, double ry, Colour c);
 // The same, lit from the top-left: the rim towards the light light, the far rim dark.

@@ -23,15 +23,6 @@ void noisy_fill(Image& im, uint32_t seed, const Tones& t, int lattice) {
         }
 }
 
-void bevel(Image& im, int inset, Colour light, Colour dark) {
-    for (int i = 0; i < inset; ++i) {
-        fill_rect(im, i, i, Cell - 2 * i, 1, light);
-        fill_rect(im, i, i, 1, Cell - 2 * i, light);
-        fill_rect(im, i, Cell - 1 - i, Cell - 2 * i, 1, dark);
-        fill_rect(im, Cell - 1 - i, i, 1, Cell - 2 * i, dark);
-    }
-}
-
 // Running-bond bricks four rows to the cell; the pattern repeats every cell both ways.
 void bricks(Image& im, const Tones& brick, Colour mortar, int rows) {
     const int bh = Cell / rows;
