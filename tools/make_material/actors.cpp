@@ -202,6 +202,18 @@ Image finished(Image im) {
     return im;
 }
 
+// A row of n animation cells, cell k painted by draw(im, k) and ringed with ink.
+template <typename Draw>
+Image outlined_frames(int n, Draw draw) {
+    std::vector<Image> cells;
+    for (int frame = 0; frame < n; ++frame) {
+        Image im(Cell, Cell);
+        draw(im, frame);
+        cells.push_back(finished(im));
+    }
+    return join_cells(cells, n);
+}
+
 void eye(Image& im, int x, int y, int size, Colour pupil) {
     fill_rect(im, x, y, size, size, rgb(250, 250, 245));
     fill_rect(im, x + size / 2, y + size / 2, (size + 1) / 2, (size + 1) / 2, pupil);
@@ -245,16 +257,14 @@ Image crab_picture() {
     for (int side : {-1, 1}) {
         fill_rect(im, 20 + side * 4 - (side < 0 ? 1 : 0), 11, 2, 5, shell.base);
         fill_ellipse(im, 20 + side * 4.0 + (side < 0 ? 0 : 1), 10, 2.5, 2.5, rgb(250, 250, 240));
-        fill_rect(im, 20 + side * 4 + (side < 0 ? 0 : 0), 10, 1, 2, Ink);
+        fill_rect(im, 20 + side * 4, 10, 1, 2, Ink);
     }
     return finished(im);
 }
 
 Image spider_sheet() {
-    std::vector<Image> cells;
     Tones purple = tones(rgb(140, 70, 200), 0.35, 0.4);
-    for (int frame = 0; frame < 2; ++frame) {
-        Image im(Cell, Cell);
+    return outlined_frames(2, [&](Image& im, int frame) {
         for (int i = 0; i < 4; ++i) {
             double wiggle = ((i + frame) % 2 ? 2.0 : -2.0);
             double y0 = 15 + 3.5 * i;
@@ -273,16 +283,12 @@ Image spider_sheet() {
         for (int x : {16, 18, 21, 23}) fill_rect(im, x, x == 18 || x == 21 ? 11 : 12, 2, 2, rgb(255, 40, 40));
         fill_rect(im, 18, 17, 1, 2, rgb(240, 240, 230));
         fill_rect(im, 21, 17, 1, 2, rgb(240, 240, 230));
-        cells.push_back(finished(im));
-    }
-    return join_cells(cells, 2);
+    });
 }
 
 Image slime_sheet() {
-    std::vector<Image> cells;
     Tones green = tones(rgb(70, 200, 70), 0.4, 0.4);
-    for (int frame = 0; frame < 2; ++frame) {
-        Image im(Cell, Cell);
+    return outlined_frames(2, [&](Image& im, int frame) {
         double rx = frame == 0 ? 14 : 16.5, ry = frame == 0 ? 14 : 11, cy = 37 - ry;
         fill_ball(im, 20, cy, rx, ry, green);
         fill_rect(im, 0, 36, Cell, 4, Clear);
@@ -294,9 +300,7 @@ Image slime_sheet() {
         im.set(15, ey, rgb(250, 250, 250));
         im.set(23, ey, rgb(250, 250, 250));
         fill_rect(im, 18, ey + 6, 5, 1, shade(green.base, -0.6));
-        cells.push_back(finished(im));
-    }
-    return join_cells(cells, 2);
+    });
 }
 
 Image spikeball_picture() {
@@ -321,10 +325,8 @@ Image spikeball_picture() {
 }
 
 Image ghost_sheet() {
-    std::vector<Image> cells;
     Tones pale = tones(rgb(200, 232, 250), 0.5, 0.25);
-    for (int frame = 0; frame < 2; ++frame) {
-        Image im(Cell, Cell);
+    return outlined_frames(2, [&](Image& im, int frame) {
         int lift = frame == 0 ? 0 : -1;
         fill_ball(im, 20, 16 + lift, 12, 12, pale);
         fill_rect(im, 8, 16 + lift, 24, 15, pale.base);
@@ -342,9 +344,7 @@ Image ghost_sheet() {
         fill_ellipse(im, 15, 15 + lift, 2.5, 3.5, rgb(30, 40, 90));
         fill_ellipse(im, 25, 15 + lift, 2.5, 3.5, rgb(30, 40, 90));
         fill_ellipse(im, 20, 23 + lift, 2.5, 2.5 + frame, rgb(30, 40, 90));
-        cells.push_back(finished(im));
-    }
-    return join_cells(cells, 2);
+    });
 }
 
 Image door_picture() {
