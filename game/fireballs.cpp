@@ -173,17 +173,6 @@ void draw_explosion(Explosion* blast) {
     if (blast->anim_frame > BlastLastFrame) blast->state = ExplosionState::Removed;
 }
 
-// One step per counted node from the cursor on; the cursor goes back to the head after.
-template <class Node>
-void walk_list(Node* head, Node*& cursor, int8_t count, void (*visit)(Node*)) {
-    for (int8_t step = 0; step < count; ++step) {
-        Node* node = cursor;
-        cursor = node->next;
-        visit(node);
-    }
-    cursor = head;
-}
-
 }  // namespace
 
 void spawn_fireball(Actor* shooter, double distance) {

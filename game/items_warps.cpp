@@ -75,17 +75,6 @@ void update_draw_warp(Warp* warp) {
     player.y = warp->dest_y;
 }
 
-// One step per counted node from the cursor on; the cursor goes back to the head after.
-template <class Node>
-void walk_list(Node* head, Node*& cursor, int8_t count, void (*visit)(Node*)) {
-    for (int8_t step = 0; step < count; ++step) {
-        Node* node = cursor;
-        visit(node);
-        cursor = node->next;
-    }
-    cursor = head;
-}
-
 }  // namespace
 
 void update_draw_warps() { walk_list(warp_head, warp_cursor, warp_count, update_draw_warp); }

@@ -36,6 +36,18 @@ Fireball* push_fireball();
 Explosion* push_explosion();
 Warp* push_warp();
 
+// A pass over a list: one step per counted node, from the cursor (which rests on the head) on;
+// the cursor goes back to the head after. No list gains a node while it is walked.
+template <class Node>
+void walk_list(Node* head, Node*& cursor, int8_t count, void (*visit)(Node*)) {
+    for (int8_t step = 0; step < count; ++step) {
+        Node* node = cursor;
+        cursor = node->next;
+        visit(node);
+    }
+    cursor = head;
+}
+
 // Free every node in the Removed state (4), keeping the order of the rest; the cursor ends on
 // the head. Freeing an enemy also clears every shot's reference to it.
 void sweep_enemies();
