@@ -5,7 +5,7 @@ set -eu
 
 packages="
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libmp3lame-dev
+  libsdl2-dev libsdl2-mixer-dev libmp3lame-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils xfonts-base openbox imagemagick
