@@ -79,30 +79,30 @@ Bmp read_bmp(const fs::path& path) {
 struct Picture {
     const char* name;
     int total, columns, rows, cell_w, cell_h;
-    bool keyed;  // drawn with black see-through
+    bool solid;  // every pixel shows: drawn opaque, or a floor cell the background must not show through
 };
 
 const Picture pictures[] = {
-    {"Player.bmp", 8, 4, 2, 40, 40, true},   {"Enemy00.bmp", 1, 1, 1, 40, 40, true},
-    {"Enemy01.bmp", 2, 2, 1, 40, 40, true},  {"Enemy02.bmp", 2, 2, 1, 40, 40, true},
-    {"Enemy03.bmp", 8, 4, 2, 40, 40, true},  {"Enemy04.bmp", 1, 1, 1, 40, 40, true},
-    {"Enemy05.bmp", 2, 2, 1, 40, 40, true},  {"Enemy06.bmp", 8, 4, 2, 40, 40, true},
-    {"Enemy07.bmp", 1, 1, 1, 40, 40, true},  {"Enemy08.bmp", 3, 3, 1, 40, 40, true},
-    {"Enemy09.bmp", 1, 1, 1, 40, 40, true},  {"Fire.bmp", 4, 4, 1, 25, 25, true},
-    {"Effect.bmp", 8, 8, 1, 48, 48, true},   {"Worp1.bmp", 2, 2, 1, 40, 40, true},
-    {"Worp2.bmp", 1, 1, 1, 40, 40, true},    {"Item.bmp", 9, 9, 1, 40, 40, true},
-    {"Item_E.bmp", 9, 9, 1, 40, 40, true},   {"BG01.bmp", 2, 2, 1, 80, 80, false},
-    {"BG02.bmp", 2, 2, 1, 80, 80, false},    {"BG03.bmp", 2, 2, 1, 80, 80, false},
+    {"Player.bmp", 8, 4, 2, 40, 40, false},   {"Enemy00.bmp", 1, 1, 1, 40, 40, false},
+    {"Enemy01.bmp", 2, 2, 1, 40, 40, false},  {"Enemy02.bmp", 2, 2, 1, 40, 40, false},
+    {"Enemy03.bmp", 8, 4, 2, 40, 40, false},  {"Enemy04.bmp", 1, 1, 1, 40, 40, false},
+    {"Enemy05.bmp", 2, 2, 1, 40, 40, false},  {"Enemy06.bmp", 8, 4, 2, 40, 40, false},
+    {"Enemy07.bmp", 1, 1, 1, 40, 40, false},  {"Enemy08.bmp", 3, 3, 1, 40, 40, false},
+    {"Enemy09.bmp", 1, 1, 1, 40, 40, false},  {"Fire.bmp", 4, 4, 1, 25, 25, false},
+    {"Effect.bmp", 8, 8, 1, 48, 48, false},   {"Worp1.bmp", 2, 2, 1, 40, 40, false},
+    {"Worp2.bmp", 1, 1, 1, 40, 40, false},    {"Item.bmp", 9, 9, 1, 40, 40, false},
+    {"Item_E.bmp", 9, 9, 1, 40, 40, false},   {"BG01.bmp", 2, 2, 1, 80, 80, true},
+    {"BG02.bmp", 2, 2, 1, 80, 80, true},    {"BG03.bmp", 2, 2, 1, 80, 80, true},
     {"Chip01.bmp", 8, 8, 1, 40, 40, true},   {"Chip02.bmp", 8, 8, 1, 40, 40, true},
-    {"Chip03.bmp", 8, 8, 1, 40, 40, true},   {"STAGE.bmp", 1, 1, 1, 156, 48, true},
-    {"STAGE_NUM.bmp", 9, 1, 9, 60, 60, true}, {"STAGE_CLEAR.bmp", 1, 1, 1, 360, 48, true},
-    {"GAME_OVER.bmp", 1, 1, 1, 294, 48, true}, {"CG01.bmp", 1, 1, 1, 640, 480, false},
-    {"CG02.bmp", 1, 1, 1, 640, 480, false},  {"CG03.bmp", 1, 1, 1, 640, 480, false},
-    {"CG04.bmp", 1, 1, 1, 640, 480, false},  {"CG05.bmp", 1, 1, 1, 640, 480, false},
-    {"CG06.bmp", 1, 1, 1, 640, 480, false},  {"CG07.bmp", 1, 1, 1, 640, 480, false},
-    {"CG08.bmp", 1, 1, 1, 640, 480, false},  {"CG09.bmp", 1, 1, 1, 640, 480, false},
-    {"TitleMenu.bmp", 6, 1, 6, 162, 28, true}, {"KEP.bmp", 1, 1, 1, 100, 100, false},
-    {"SUL.bmp", 1, 1, 1, 100, 100, false},
+    {"Chip03.bmp", 8, 8, 1, 40, 40, true},   {"STAGE.bmp", 1, 1, 1, 156, 48, false},
+    {"STAGE_NUM.bmp", 9, 1, 9, 60, 60, false}, {"STAGE_CLEAR.bmp", 1, 1, 1, 360, 48, false},
+    {"GAME_OVER.bmp", 1, 1, 1, 294, 48, false}, {"CG01.bmp", 1, 1, 1, 640, 480, true},
+    {"CG02.bmp", 1, 1, 1, 640, 480, true},  {"CG03.bmp", 1, 1, 1, 640, 480, true},
+    {"CG04.bmp", 1, 1, 1, 640, 480, true},  {"CG05.bmp", 1, 1, 1, 640, 480, true},
+    {"CG06.bmp", 1, 1, 1, 640, 480, true},  {"CG07.bmp", 1, 1, 1, 640, 480, true},
+    {"CG08.bmp", 1, 1, 1, 640, 480, true},  {"CG09.bmp", 1, 1, 1, 640, 480, true},
+    {"TitleMenu.bmp", 6, 1, 6, 162, 28, false}, {"KEP.bmp", 1, 1, 1, 100, 100, true},
+    {"SUL.bmp", 1, 1, 1, 100, 100, true},
 };
 
 const char* const sounds[] = {
@@ -193,8 +193,8 @@ TEST(MaterialPictures, EveryCellShowsSomethingOfItsOwn) {
             size_t shown = static_cast<size_t>(std::count_if(cell.begin(), cell.end(), [](uint32_t c) { return c != 0; }));
             // Even the last, thinned-out explosion frame keeps a few percent of its pixels.
             EXPECT_GE(shown * 20, cell.size()) << "cell " << i << " is all but blank";
-            if (!p.keyed) {
-                EXPECT_EQ(shown, cell.size()) << "cell " << i << " is drawn opaque yet holds see-through black";
+            if (p.solid) {
+                EXPECT_EQ(shown, cell.size()) << "cell " << i << " holds see-through black";
             }
             EXPECT_TRUE(seen.insert(cell).second) << "cell " << i << " repeats an earlier cell";
         }
