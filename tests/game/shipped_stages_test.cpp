@@ -196,6 +196,79 @@ protected:
         return walkable_from_start([](Cell) { return false; });
     }
 
+    // The arrow floors as they push: a slide carries the player to the first cell clear of
+    // arrows, an arrow stepped on against its direction turns the player back, and the special
+    // item lets the player walk one arrow field freely; an open warp sends the player on.
+    // Places are a cell and whether the special item is held.
+    static int place(Cell c, bool special) { return (c.row * MapSize + c.col) * 2 + special; }
+    static constexpr int Places = MapSize * MapSize * 2;
+    bool special_item_at(Cell c) const {
+        for (const ItemLine& i : stage.items) {
+            if (i.kind == ItemKind::Special && i.cell == c) return true;
+        }
+        return false;
+    }
+    // Where one step from a place ends, through the cells that `shut` leaves open.
+    bool land(Cell from, int d, bool special, const std::function<bool(Cell)>& shut, Cell* to,
+              bool* to_special) const {
+        Cell next = step(from, d);
+        if (!passable(next) || shut(next)) return false;
+        if (const WarpLine* w = open_warp_at(next); w != nullptr) {
+            *to = w->dest;
+            *to_special = special || special_item_at(w->dest);
+            return true;
+        }
+        if (special) {
+            *to = next;
+            // Leaving the arrows uses the item up.
+            *to_special = arrow(next) || !arrow(from) || special_item_at(next);
+            return true;
+        }
+        if (arrow(next)) {
+            if (arrow_direction(floor(next)) == opposite(d)) return false;
+            int guard = 0;
+            while (arrow(next) && guard++ < MapSize * MapSize) {
+                next = step(next, arrow_direction(floor(next)));
+            }
+            if (!passable(next) || shut(next)) return false;
+        }
+        *to = next;
+        *to_special = special_item_at(next);
+        return true;
+    }
+    // Every place the player can get to from the start, following the arrows.
+    std::vector<bool> places_from_start(const std::function<bool(Cell)>& shut) const {
+        std::vector<bool> seen(Places, false);
+        std::queue<std::pair<Cell, bool>> todo;
+        seen[place(stage.start, false)] = true;
+        todo.push({stage.start, false});
+        while (!todo.empty()) {
+            auto [here, special] = todo.front();
+            todo.pop();
+            for (int d = 0; d < 4; ++d) {
+                Cell to{};
+                bool to_special = false;
+                if (!land(here, d, special, shut, &to, &to_special)) continue;
+                if (!seen[place(to, to_special)]) {
+                    seen[place(to, to_special)] = true;
+                    todo.push({to, to_special});
+                }
+            }
+        }
+        return seen;
+    }
+    // The cells of those places, with or without the item.
+    Grid reachable_following_arrows(const std::function<bool(Cell)>& shut) const {
+        std::vector<bool> places = places_from_start(shut);
+        Grid cells(MapSize, std::vector<bool>(MapSize, false));
+        for (int r = 0; r < MapSize; ++r) {
+            for (int c = 0; c < MapSize; ++c) {
+                cells[r][c] = places[place({r, c}, false)] || places[place({r, c}, true)];
+            }
+        }
+        return cells;
+    }
+
     Stage stage;
 };
 
@@ -353,7 +426,7 @@ TEST_P(ShippedStage, EveryActorCanBeBeatenWithWhatTheStageHolds) {
         EXPECT_GT(count_enemies(ActorType::Shooter), 0) << "only fireballs break blocks";
     }
 
-    auto reach = walkable_from_start();
+    auto reach = reachable_following_arrows([](Cell) { return false; });
     for (const Enemy& e : stage.enemies) {
         EXPECT_TRUE(reach[e.cell.row][e.cell.col])
             << "type " << e.type << " at " << e.cell.row << "," << e.cell.col;
@@ -382,7 +455,7 @@ TEST_P(ShippedStage, EveryActorCanBeBeatenWithWhatTheStageHolds) {
     while (!todo.empty()) {
         Keys now = todo.back();
         todo.pop_back();
-        auto reach_now = walkable_from_start([&](Cell c) {
+        auto reach_now = reachable_following_arrows([&](Cell c) {
             for (size_t i = 0; i < doors.size(); ++i) {
                 if (!(now.open >> i & 1) && doors[i]->cell == c) return true;
             }
@@ -447,48 +520,11 @@ TEST_P(ShippedStage, NoArrowSlideRunsIntoAWall) {
     }
 }
 
-// Follows the arrow floors as they push: a slide carries the player to the first cell clear of
-// arrows, an arrow stepped on against its direction turns the player back, and the special item
-// lets the player walk one arrow field freely. Every place that can be reached so must still
-// lead to the goal, or the player would be stuck there.
+// Every place the arrows can carry the player to must still lead to the goal, or the player would
+// be stuck there.
 TEST_P(ShippedStage, ArrowsNeverLeadWhereTheGoalCannotBeReached) {
-    constexpr int States = MapSize * MapSize * 2;
-    auto id = [](Cell c, bool special) { return (c.row * MapSize + c.col) * 2 + special; };
-    auto holds_special_item = [&](Cell c) {
-        for (const ItemLine& i : stage.items) {
-            if (i.kind == ItemKind::Special && i.cell == c) return true;
-        }
-        return false;
-    };
-    // Where the player ends up stepping from one cell to the next.
-    auto land = [&](Cell from, int d, bool special, Cell* to, bool* to_special) {
-        Cell next = step(from, d);
-        if (!passable(next)) return false;
-        if (const WarpLine* w = open_warp_at(next); w != nullptr) {
-            *to = w->dest;
-            *to_special = special || holds_special_item(w->dest);
-            return true;
-        }
-        if (special) {
-            *to = next;
-            // Leaving the arrows uses the item up.
-            *to_special = arrow(next) || !arrow(from) || holds_special_item(next);
-            return true;
-        }
-        if (arrow(next)) {
-            if (arrow_direction(floor(next)) == opposite(d)) return false;
-            int guard = 0;
-            while (arrow(next) && guard++ < MapSize * MapSize) {
-                next = step(next, arrow_direction(floor(next)));
-            }
-            if (!passable(next)) return false;
-        }
-        *to = next;
-        *to_special = holds_special_item(next);
-        return true;
-    };
-
-    std::vector<std::vector<int>> back(States);
+    auto open = [](Cell) { return false; };
+    std::vector<std::vector<int>> back(Places);
     for (int r = 0; r < MapSize; ++r) {
         for (int c = 0; c < MapSize; ++c) {
             Cell here{r, c};
@@ -497,23 +533,23 @@ TEST_P(ShippedStage, ArrowsNeverLeadWhereTheGoalCannotBeReached) {
                 for (int d = 0; d < 4; ++d) {
                     Cell to{};
                     bool to_special = false;
-                    if (land(here, d, special, &to, &to_special)) {
-                        back[id(to, to_special)].push_back(id(here, special));
+                    if (land(here, d, special, open, &to, &to_special)) {
+                        back[place(to, to_special)].push_back(place(here, special));
                     }
                 }
             }
         }
     }
-    std::vector<bool> finishes(States, false);
+    std::vector<bool> finishes(Places, false);
     std::queue<int> todo;
     for (bool special : {false, true}) {
-        finishes[id(stage.goal, special)] = true;
-        todo.push(id(stage.goal, special));
+        finishes[place(stage.goal, special)] = true;
+        todo.push(place(stage.goal, special));
     }
     while (!todo.empty()) {
-        int s = todo.front();
+        int p = todo.front();
         todo.pop();
-        for (int before : back[s]) {
+        for (int before : back[p]) {
             if (!finishes[before]) {
                 finishes[before] = true;
                 todo.push(before);
@@ -521,31 +557,14 @@ TEST_P(ShippedStage, ArrowsNeverLeadWhereTheGoalCannotBeReached) {
         }
     }
 
-    std::vector<bool> seen(States, false);
-    std::queue<Cell> places;
-    std::queue<bool> specials;
-    seen[id(stage.start, false)] = true;
-    places.push(stage.start);
-    specials.push(false);
-    ASSERT_TRUE(finishes[id(stage.start, false)]) << "the goal cannot be reached from the start";
+    ASSERT_TRUE(finishes[place(stage.start, false)]) << "the goal cannot be reached from the start";
+    std::vector<bool> reached = places_from_start(open);
     std::vector<std::string> stuck;
-    while (!places.empty()) {
-        Cell here = places.front();
-        bool special = specials.front();
-        places.pop();
-        specials.pop();
-        if (!finishes[id(here, special)]) {
-            stuck.push_back(std::to_string(here.row) + "," + std::to_string(here.col) +
-                            (special ? " with" : " without") + " the special item");
-        }
-        for (int d = 0; d < 4; ++d) {
-            Cell to{};
-            bool to_special = false;
-            if (land(here, d, special, &to, &to_special) && !seen[id(to, to_special)]) {
-                seen[id(to, to_special)] = true;
-                places.push(to);
-                specials.push(to_special);
-            }
+    for (int p = 0; p < Places; ++p) {
+        if (reached[p] && !finishes[p]) {
+            int cell = p / 2;
+            stuck.push_back(std::to_string(cell / MapSize) + "," + std::to_string(cell % MapSize) +
+                            (p % 2 ? " with" : " without") + " the special item");
         }
     }
     EXPECT_TRUE(stuck.empty()) << stuck.size() << " places lead nowhere, the first at "
