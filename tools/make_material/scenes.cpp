@@ -187,11 +187,16 @@ void aurora(Image& im, int y0) {
     }
 }
 
+// Molten rock: a dark crust split by glowing rivulets, brighter towards the viewer.
 void lava_river(Image& im, int y0, int y1, uint32_t seed) {
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < W; ++x) {
             double n = tiled_noise(seed, x, y * 3, W, 40);
-            Colour c = n > 0.62 ? rgb(255, 230, 120) : n > 0.45 ? rgb(250, 140, 30) : rgb(200, 50, 20);
+            double vein = std::abs(n - 0.5), near = (y - y0) / double(y1 - y0);
+            Colour c = n > 0.55 ? rgb(70, 22, 16) : rgb(110, 30, 16);
+            if (vein < 0.05 + 0.03 * near) c = rgb(220, 70, 20);
+            if (vein < 0.025 + 0.015 * near) c = rgb(255, 160, 40);
+            if (vein < 0.008) c = rgb(255, 235, 140);
             im.set(x, y, c);
         }
 }
@@ -247,17 +252,23 @@ Image forest_river() {
     auto far = ridge(im, {113, 260, 40, 90, rgb(40, 100, 60)}, 260);
     pine_row(im, 114, far, 44, 26, 46, rgb(25, 75, 45));
     water(im, 260, H, rgb(30, 80, 120), 0.35);
-    // Banks on both sides, thick with pines.
-    std::vector<int> bank(W);
-    for (int x = 0; x < W; ++x) bank[x] = x < 200 ? 270 + x / 3 : x > 440 ? 270 + (W - x) / 3 : 480;
-    for (int x = 0; x < W; ++x)
-        for (int y = bank[x]; y < H; ++y) im.set(x, y, y < bank[x] + 4 ? rgb(150, 130, 80) : rgb(60, 130, 60));
+    // Grassy banks curve in from both sides, thick with pines.
+    std::vector<int> left_bank(H), right_bank(H);
+    for (int y = 262; y < H; ++y) {
+        double k = (y - 262) / double(H - 262);
+        left_bank[y] = static_cast<int>(40 + k * 170 + 14 * std::sin(y * 0.05));
+        right_bank[y] = static_cast<int>(W - 60 - k * 150 + 12 * std::sin(y * 0.07 + 1));
+    }
+    for (int y = 262; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            int edge = x < W / 2 ? left_bank[y] - x : x - right_bank[y];
+            if (edge >= 0) im.set(x, y, edge < 4 ? rgb(170, 150, 100) : ((x / 3 + y) % 11 ? rgb(60, 135, 60) : rgb(80, 155, 70)));
+        }
     Random rng(115);
-    for (int i = 0; i < 9; ++i) {
-        double x = rng.range(0, 170);
-        pine(im, x, 330 + rng.range(0, 140), rng.range(70, 120), rgb(20, 80, 45));
-        double x2 = W - rng.range(0, 170);
-        pine(im, x2, 330 + rng.range(0, 140), rng.range(70, 120), rgb(20, 80, 45));
+    for (int i = 0; i < 8; ++i) {
+        int y = 300 + i * 22;
+        pine(im, rng.range(0, left_bank[y] - 30), y, rng.range(60, 100) + i * 6, rgb(20, 80, 45));
+        pine(im, rng.range(right_bank[y] + 30, W), y, rng.range(60, 100) + i * 6, rgb(22, 86, 48));
     }
     caption(im, "THE OLD RIVER RUNS FREE");
     return im;
