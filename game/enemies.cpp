@@ -109,12 +109,7 @@ bool player_is_touchable() {
 }
 
 void update_draw_enemies() {
-    for (int8_t step = 0; step < enemy_count; ++step) {
-        Actor* a = enemy_cursor;
-        update_draw_enemy(a);
-        enemy_cursor = a->next;
-    }
-    enemy_cursor = enemy_head;
+    walk_list(enemy_head, enemy_cursor, enemy_count, update_draw_enemy);
 }
 
 void check_enemy_contact(Actor* actor) {
