@@ -65,6 +65,14 @@ std::vector<Call> calls_named(const std::string& name) {
     return out;
 }
 
+std::vector<std::vector<long long>> args_of(const std::string& name) {
+    std::vector<std::vector<long long>> out;
+    for (const Call& c : state().calls) {
+        if (c.name == name) out.push_back(c.args);
+    }
+    return out;
+}
+
 void set_input(int bits) { state().steady_input = bits; }
 void script_input(const std::vector<int>& words) {
     state().input_script.assign(words.begin(), words.end());

@@ -22,6 +22,8 @@ void reset();
 
 const std::vector<Call>& calls();
 std::vector<Call> calls_named(const std::string& name);
+// Just the arguments of the calls of that name, in order.
+std::vector<std::vector<long long>> args_of(const std::string& name);
 void clear_calls();  // keeps handles, clock and scripts
 
 // Input. Each GetPadInputBits call takes the next scripted word; when the script has run out the

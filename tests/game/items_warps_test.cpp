@@ -23,11 +23,7 @@ constexpr int WarpSound = 902;
 constexpr double PlayerX = 400;
 constexpr double PlayerY = 480;
 
-std::vector<Draw> draws() {
-    std::vector<Draw> out;
-    for (const fake::Call& c : fake::calls_named("DrawGraphAt")) out.push_back(c.args);
-    return out;
-}
+std::vector<Draw> draws() { return fake::args_of("DrawGraphAt"); }
 
 size_t sounds_played(int handle) {
     size_t n = 0;

@@ -25,11 +25,7 @@ constexpr int GameOverImage = 521;
 constexpr int FirstClearPicture = 530;
 constexpr int ButtonSound = 601;
 
-std::vector<Draw> draws() {
-    std::vector<Draw> out;
-    for (const fake::Call& c : fake::calls_named("DrawGraphAt")) out.push_back(c.args);
-    return out;
-}
+std::vector<Draw> draws() { return fake::args_of("DrawGraphAt"); }
 
 // The state a stage load leaves: intro, timer 0, the picture off screen, the player away from
 // the goal, the given number of actors in the list.
