@@ -104,15 +104,15 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        const auto& spec = pictures[i];
+        const auto& cut = pictures[i];
         const mm::Image& im = images[i];
-        if (im.w != spec.width() || im.h != spec.height()) {
-            std::fprintf(stderr, "make_material: %s is %dx%d, its cut needs %dx%d\n", spec.name.c_str(), im.w, im.h,
-                         spec.width(), spec.height());
+        if (im.w != cut.width() || im.h != cut.height()) {
+            std::fprintf(stderr, "make_material: %s is %dx%d, its cut needs %dx%d\n", cut.name.c_str(), im.w, im.h,
+                         cut.width(), cut.height());
             ok = false;
         }
-        if (!spec.keyed && std::count(im.px.begin(), im.px.end(), mm::Clear) > 0) {
-            std::fprintf(stderr, "make_material: %s is drawn opaque but has see-through pixels\n", spec.name.c_str());
+        if (!cut.keyed && std::count(im.px.begin(), im.px.end(), mm::Clear) > 0) {
+            std::fprintf(stderr, "make_material: %s is drawn opaque but has see-through pixels\n", cut.name.c_str());
             ok = false;
         }
     }
