@@ -45,6 +45,14 @@ start_x() {
       i=$((i + 1)); [ $i -gt 100 ] && fail "openbox did not start"
       sleep 0.1
     done
+    # openbox names itself before it has finished starting, and a window asked to map in between
+    # can stay unmapped for good (seen about once in 30 starts here). So wait until it has mapped
+    # a window of ours.
+    xmessage -name tarnweald-wm-probe -timeout 60 probe >/dev/null 2>&1 &
+    wm_probe=$!
+    window_id tarnweald-wm-probe >/dev/null || fail "openbox did not map a window"
+    kill "$wm_probe" 2>/dev/null
+    wait "$wm_probe" 2>/dev/null
   fi
   # Each test has its own lock folder, so a game running elsewhere does not get in the way.
   XDG_RUNTIME_DIR="$scratch/runtime"
@@ -52,7 +60,9 @@ start_x() {
   export XDG_RUNTIME_DIR
 }
 
-# window_id NAME: the id of the mapped window of that exact name, waiting up to 15 s.
+# window_id NAME: the id of the mapped window of that exact name, waiting up to 15 s. A window
+# that has asked to be mapped and is still not after 2 s is asked again: the window manager can
+# lose the request while it starts.
 window_id() {
   i=0
   while :; do
@@ -62,6 +72,7 @@ window_id() {
       return 0
     fi
     i=$((i + 1)); [ $i -gt 150 ] && return 1
+    if [ -n "$id" ] && [ $((i % 20)) -eq 0 ]; then xdotool windowmap "$id" 2>/dev/null; fi
     sleep 0.1
   done
 }
