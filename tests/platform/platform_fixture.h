@@ -32,12 +32,12 @@ inline void write_solid_bmp(const std::string& path, int w, int h, uint32_t colo
     write_bmp(path, w, h, [colour](int, int) { return colour; });
 }
 
-// A mono 16-bit PCM WAV of the given length, a quiet square wave.
-inline void write_wav(const std::string& path, int milliseconds, int rate = 22050) {
+// A mono 16-bit PCM WAV of the given length, a square wave (a quiet one unless told).
+inline void write_wav(const std::string& path, int milliseconds, int rate = 22050, int16_t height = 2000) {
     uint32_t samples = static_cast<uint32_t>(rate) * milliseconds / 1000;
     std::string data;
     for (uint32_t i = 0; i < samples; ++i) {
-        int16_t v = (i / 50) % 2 ? 2000 : -2000;
+        int16_t v = (i / 50) % 2 ? height : static_cast<int16_t>(-height);
         data.append(reinterpret_cast<const char*>(&v), 2);
     }
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
