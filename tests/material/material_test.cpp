@@ -135,6 +135,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "tarnweald-material-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch_ = pattern;
+        // The layer starts only where it finds a Material folder; the files are read by path.
+        fs::create_directory(scratch_ / "Material");
         fs::current_path(scratch_);
         caption_ = "material-test-" + std::to_string(getpid());
         SetWindowCaption(caption_.c_str());

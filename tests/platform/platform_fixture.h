@@ -59,8 +59,8 @@ inline std::string log_text() {
     return s.str();
 }
 
-// Runs each test in a fresh scratch directory (so Log.txt and the files are its own) with the
-// library started headless in window mode, under a caption of this process alone.
+// Runs each test in a fresh scratch directory (so Log.txt and the files are its own, and it holds
+// the Material folder the layer looks for) with the library started headless in window mode, under a caption of this process alone.
 class Library : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,6 +70,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "tarnweald-platform-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
+        // The layer starts only where it finds a Material folder.
+        std::filesystem::create_directory(dir_ / "Material");
         std::filesystem::current_path(dir_);
         caption_ = "platform-test-" + std::to_string(getpid());
         SetWindowCaption(caption_.c_str());
