@@ -57,19 +57,19 @@ step "cursor moved $moves times, back on Start"
 # Held for a few frames: the buttons are read once a frame.
 xdotool keydown z; sleep 0.1; xdotool keyup z
 sleep 0.8
-# Walk right: the weapon is taken at once, the carrier is met after 11 frames, and the shooter
-# fires once the player is within 360 pixels of it.
-xdotool keydown Right; sleep 1.2; xdotool keyup Right
-sleep 2.5
-step "walked into the patrol and the shot"
-
-# The carrier's key is held (its icon top left) and the shot has ended the attempt (the banner).
+# Walk right until the shot ends the attempt: the weapon is taken at once, the carrier is met
+# after 11 frames, and the shooter fires once the player is within 360 pixels of it. Then the key
+# is held (its icon top left) and the game-over banner shows.
 bmp_colour() { convert "$repo/Material/Graphic/$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 key=$(bmp_colour Item_E.bmp 300 20)
 banner=$(bmp_colour GAME_OVER.bmp 30 24)
 [ "$key" != 000000 ] && [ "$banner" != 000000 ] || fail "the pixels looked at are see-through in the pictures"
+xdotool keydown Right
 screenshot "$win" 203 240 "$banner"
+xdotool keyup Right
 expect 20 20 "$key" "the key taken from the carrier"
+# The tails of the last sounds.
+sleep 1.5
 step "key held, game over"
 close_window Tarnweald "$pid"
 
