@@ -206,6 +206,9 @@ int StartLibrary() {
         release_instance_lock();
         return -1;
     }
+    // SDL starts text input, and an input method that is on (kana, pinyin) then swallows Z, X
+    // and C. The game reads no text.
+    SDL_StopTextInput();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         sdl::log_format("no joypads: %s", SDL_GetError());
     }
