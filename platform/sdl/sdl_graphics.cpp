@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_bmp_header.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_testing.h"
 
@@ -57,6 +59,12 @@ int load_picture(const char* path) {
     SDL_RWops* stream = SDL_RWFromFile(path, "rb");
     if (stream == nullptr) {
         sdl::log_format("cannot open picture %s: %s", path, SDL_GetError());
+        return -1;
+    }
+    std::string fault = sdl::bmp_header_fault(stream);
+    if (!fault.empty()) {
+        SDL_RWclose(stream);
+        sdl::log_format("cannot load picture %s: %s", path, fault.c_str());
         return -1;
     }
     SDL_Surface* file = SDL_LoadBMP_RW(stream, 1);
