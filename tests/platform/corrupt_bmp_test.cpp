@@ -12,6 +12,14 @@
 
 #include "tests/platform/platform_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 using namespace platform_test;
@@ -83,6 +91,7 @@ const Header four_thousand{4000, 4000, 32};
 const Header at_the_ceiling{4096, 1, 24};
 const Header beyond_the_ceiling{5000, 2, 24};
 const Header full_screen{640, 480, 24};
+const Header rle_ceiling{4096, 4096, 8, 1};
 
 long status_kb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -231,6 +240,16 @@ TEST_F(CorruptBmp, GoodPicturesOfEveryKindStillLoad) {
         {"divided, 80x40 at 24 bits", bmp({80, 40, 24}, rows({80, 40, 24})), true, "", true},
     };
     for (const Case& c : cases) run(c, DefaultBudgetMb, true);
+}
+
+TEST_F(CorruptBmp, APictureThatDoesNotFitInTheMemoryLeftFailsLikeAnyOther) {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer ends the process on a failed allocation instead of throwing";
+#endif
+    // SDL's 16 MB of 8-bit pixels and its 64 MB converted copy fit in 104 MB; the layer's own
+    // 64 MB copy, made once SDL's first is freed, does not.
+    run({"4096x4096 run-length coded, 104 MB left", bmp(rle_ceiling, rle8_rows(rle_ceiling)), false, "out of memory"},
+        104, false);
 }
 
 }  // namespace
