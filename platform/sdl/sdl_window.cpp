@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_box_locale.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_testing.h"
 
@@ -288,7 +289,10 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned flags) {
     box.numbuttons = count;
     box.buttons = buttons;
     int answer = -1;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    sdl::BoxLocale locale = sdl::use_utf8_box_locale();
+    int shown = SDL_ShowMessageBox(&box, &answer);
+    sdl::give_back_locale(locale);
+    if (shown != 0) {
         sdl::log_format("message box \"%s\" cannot be shown (%s); answered %s", box.title, SDL_GetError(),
                         buttons[0].text);
         return buttons[0].buttonid;
