@@ -288,6 +288,14 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned flags) {
     box.message = text ? text : "";
     box.numbuttons = count;
     box.buttons = buttons;
+    // The dummy driver shows nothing, and SDL would still put up an X11 box where DISPLAY is set.
+    const char* driver =
+        SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr && SDL_strncasecmp(driver, "dummy", 5) == 0 && (driver[5] == '\0' || driver[5] == ',')) {
+        sdl::log_format("message box \"%s\" not shown under the dummy video driver; answered %s", box.title,
+                        buttons[0].text);
+        return buttons[0].buttonid;
+    }
     int answer = -1;
     sdl::BoxLocale locale = sdl::use_utf8_box_locale();
     int shown = SDL_ShowMessageBox(&box, &answer);
