@@ -7,14 +7,8 @@ namespace {
 
 using namespace platform_test;
 
-// SDL hears a joypad only while a window has the focus, and a dummy window never has it.
-class Joypad : public Library {
+class Joypad : public JoypadLibrary {
 protected:
-    void SetUp() override {
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        Library::SetUp();
-    }
-
     // Plugs in a stick of that name and, when `mapping` is given, tells SDL how it maps to a
     // controller; the layer takes it up at the next ProcessMessage. Returns its instance id.
     SDL_JoystickID plug_in(const char* name, const char* mapping) {
@@ -51,7 +45,7 @@ protected:
 
     void TearDown() override {
         while (!devices_.empty()) unplug(devices_.back());
-        Library::TearDown();
+        JoypadLibrary::TearDown();
     }
 
     std::vector<SDL_JoystickID> devices_;

@@ -137,14 +137,7 @@ TEST_F(Loop, TextInputStaysOffSoAnInputMethodCannotSwallowKeys) {
     }
 }
 
-// SDL hears a joypad only while a window has the focus, and a dummy window never has it.
-class Joypad : public Library {
-protected:
-    void SetUp() override {
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        Library::SetUp();
-    }
-};
+using Joypad = JoypadLibrary;
 
 TEST_F(Joypad, AJoypadPluggedInWhileRunningIsTakenUp) {
     int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
