@@ -101,7 +101,9 @@ int load_picture(const char* path) {
 // Room for `count` more handles, so that handing them out cannot fail half-way.
 bool make_room_for_images(const char* path, int count) {
     try {
-        images.reserve(images.size() + static_cast<size_t>(count));
+        // Doubled, as push_back would: a step at a time would copy them all on every load.
+        const size_t needed = images.size() + static_cast<size_t>(count);
+        if (needed > images.capacity()) images.reserve(std::max(needed, 2 * images.capacity()));
         return true;
     } catch (const std::bad_alloc&) {
         sdl::log_format("cannot load picture %s: out of memory for its %d handles", path, count);
