@@ -92,4 +92,13 @@ protected:
     std::filesystem::path previous_;
 };
 
+// SDL hears a joypad only while a window has the focus, and a dummy window never has it.
+class JoypadLibrary : public Library {
+protected:
+    void SetUp() override {
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        Library::SetUp();
+    }
+};
+
 }  // namespace platform_test
