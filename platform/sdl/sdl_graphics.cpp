@@ -5,9 +5,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_bmp_header.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_testing.h"
 
@@ -47,6 +51,8 @@ const Image* image_of(int handle) {
     return &images[static_cast<size_t>(index)];
 }
 
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
 // Reads a BMP into a new Picture; -1 (and a log line) when it cannot.
 int load_picture(const char* path) {
     if (path == nullptr) return -1;
@@ -59,27 +65,50 @@ int load_picture(const char* path) {
         sdl::log_format("cannot open picture %s: %s", path, SDL_GetError());
         return -1;
     }
-    SDL_Surface* file = SDL_LoadBMP_RW(stream, 1);
+    std::string fault = sdl::bmp_header_fault(stream);
+    if (!fault.empty()) {
+        SDL_RWclose(stream);
+        sdl::log_format("cannot load picture %s: %s", path, fault.c_str());
+        return -1;
+    }
+    Surface file(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);
     if (file == nullptr) {
         sdl::log_format("cannot load picture %s: %s", path, SDL_GetError());
         return -1;
     }
-    SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(file);
+    Surface xrgb(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    file.reset();
     if (xrgb == nullptr) {
         sdl::log_format("cannot convert picture %s: %s", path, SDL_GetError());
         return -1;
     }
-    Picture picture{xrgb->w, xrgb->h, std::vector<uint32_t>(static_cast<size_t>(xrgb->w) * xrgb->h)};
-    for (int y = 0; y < picture.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(xrgb->pixels) +
-                                                            static_cast<size_t>(y) * xrgb->pitch);
-        // Any alpha the file carries is dropped: only exact black is see-through.
-        for (int x = 0; x < picture.w; ++x) picture.pixels[static_cast<size_t>(y) * picture.w + x] = row[x] & 0xFFFFFFu;
+    try {
+        Picture picture{xrgb->w, xrgb->h, std::vector<uint32_t>(static_cast<size_t>(xrgb->w) * xrgb->h)};
+        for (int y = 0; y < picture.h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(xrgb->pixels) +
+                                                                static_cast<size_t>(y) * xrgb->pitch);
+            // Any alpha the file carries is dropped: only exact black is see-through.
+            for (int x = 0; x < picture.w; ++x) picture.pixels[static_cast<size_t>(y) * picture.w + x] = row[x] & 0xFFFFFFu;
+        }
+        pictures.push_back(std::move(picture));
+    } catch (const std::bad_alloc&) {
+        sdl::log_format("cannot load picture %s (%dx%d): out of memory", path, xrgb->w, xrgb->h);
+        return -1;
     }
-    SDL_FreeSurface(xrgb);
-    pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size()) - 1;
+}
+
+// Room for `count` more handles, so that handing them out cannot fail half-way.
+bool make_room_for_images(const char* path, int count) {
+    try {
+        // Doubled, as push_back would: a step at a time would copy them all on every load.
+        const size_t needed = images.size() + static_cast<size_t>(count);
+        if (needed > images.capacity()) images.reserve(std::max(needed, 2 * images.capacity()));
+        return true;
+    } catch (const std::bad_alloc&) {
+        sdl::log_format("cannot load picture %s: out of memory for its %d handles", path, count);
+        return false;
+    }
 }
 
 int add_image(int picture, int x, int y, int w, int h) {
@@ -182,6 +211,10 @@ int DeleteAllGraphs(int) {
 int LoadGraphFile(const char* path, int) {
     int picture = load_picture(path);
     if (picture < 0) return -1;
+    if (!make_room_for_images(path, 1)) {
+        pictures.pop_back();
+        return -1;
+    }
     return add_image(picture, 0, 0, pictures.back().w, pictures.back().h);
 }
 
@@ -202,6 +235,10 @@ int LoadDividedGraphFile(const char* path, int total, int columns, int rows, int
     if (used_columns * width > p.w || used_rows * height > p.h) {
         sdl::log_format("picture %s (%dx%d) too small for %d cells of %dx%d in %d columns", path, p.w, p.h, total,
                         width, height, columns);
+        pictures.pop_back();
+        return -1;
+    }
+    if (!make_room_for_images(path, total)) {
         pictures.pop_back();
         return -1;
     }

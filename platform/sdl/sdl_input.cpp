@@ -1,5 +1,6 @@
-// The input word: keyboard by scancode (so the keys keep their place on any layout) and joypad 1
-// through the game-controller API, as levels at the moment of the call.
+// The input word: keyboard by scancode (so the keys keep their place on any layout) and joypad 1,
+// through the game-controller API where SDL knows the pad and as a raw joystick where it does not,
+// as levels at the moment of the call.
 #include <algorithm>
 #include <vector>
 
@@ -37,11 +38,31 @@ constexpr PadBit pad_bits[] = {
     {SDL_CONTROLLER_BUTTON_X, PadButton3},
 };
 
+// A joystick SDL has no mapping for (an arcade stick, an older pad) is read by its numbers:
+// axes 0 and 1 as the stick, hat 0 as the d-pad, and its first three buttons.
+struct RawButton {
+    int button;
+    int bit;
+};
+constexpr RawButton raw_buttons[] = {{0, PadButton1}, {1, PadButton2}, {2, PadButton3}};
+struct HatBit {
+    Uint8 hat;
+    int bit;
+};
+constexpr HatBit hat_bits[] = {
+    {SDL_HAT_DOWN, PadDown}, {SDL_HAT_LEFT, PadLeft}, {SDL_HAT_RIGHT, PadRight}, {SDL_HAT_UP, PadUp}};
+
+// An open pad: a mapped controller, or a raw joystick (controller null).
+struct Pad {
+    SDL_GameController* controller;
+    SDL_Joystick* joystick;
+};
+
 // Keys held, kept from the events as SDL queues them, so a read sees every key event pumped so
 // far and nothing depends on who drains the queue.
 bool held[SDL_NUM_SCANCODES];
-// Open controllers in the order they came; the first is joypad 1.
-std::vector<SDL_GameController*> pads;
+// Open pads in the order they came; the first is joypad 1.
+std::vector<Pad> pads;
 
 int SDLCALL watch_keys(void*, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
@@ -52,47 +73,86 @@ int SDLCALL watch_keys(void*, SDL_Event* event) {
 }
 
 bool is_open(SDL_JoystickID id) {
-    return std::any_of(pads.begin(), pads.end(), [id](SDL_GameController* pad) {
-        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
-    });
+    return std::any_of(pads.begin(), pads.end(),
+                       [id](const Pad& pad) { return SDL_JoystickInstanceID(pad.joystick) == id; });
 }
 
 void open_pad(int device_index) {
-    if (!SDL_IsGameController(device_index)) return;
     if (is_open(SDL_JoystickGetDeviceInstanceID(device_index))) return;
-    SDL_GameController* pad = SDL_GameControllerOpen(device_index);
-    if (pad == nullptr) {
+    Pad pad{nullptr, nullptr};
+    if (SDL_IsGameController(device_index)) {
+        pad.controller = SDL_GameControllerOpen(device_index);
+        if (pad.controller) pad.joystick = SDL_GameControllerGetJoystick(pad.controller);
+    } else {
+        pad.joystick = SDL_JoystickOpen(device_index);
+    }
+    if (pad.joystick == nullptr) {
         sdl::log_format("cannot open joypad %d: %s", device_index, SDL_GetError());
         return;
     }
     pads.push_back(pad);
-    const char* name = SDL_GameControllerName(pad);
-    sdl::log_format("joypad %d: %s", static_cast<int>(pads.size()), name ? name : "(unnamed)");
+    int number = static_cast<int>(pads.size());
+    if (pad.controller) {
+        const char* name = SDL_GameControllerName(pad.controller);
+        sdl::log_format("joypad %d: %s, read as a mapped controller", number, name ? name : "(unnamed)");
+    } else {
+        const char* name = SDL_JoystickName(pad.joystick);
+        sdl::log_format("joypad %d: %s, read as a raw joystick (axes %d, hats %d, buttons %d)", number,
+                        name ? name : "(unnamed)", SDL_JoystickNumAxes(pad.joystick),
+                        SDL_JoystickNumHats(pad.joystick), SDL_JoystickNumButtons(pad.joystick));
+    }
 }
 
 void close_pad(SDL_JoystickID id) {
     for (auto it = pads.begin(); it != pads.end(); ++it) {
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
-            SDL_GameControllerClose(*it);
+        if (SDL_JoystickInstanceID(it->joystick) == id) {
+            if (it->controller) {
+                SDL_GameControllerClose(it->controller);
+            } else {
+                SDL_JoystickClose(it->joystick);
+            }
             pads.erase(it);
             return;
         }
     }
 }
 
-int pad_word(SDL_GameController* pad) {
+// Half a deflection either way sets the direction.
+int stick_bits(Sint16 x, Sint16 y) {
     int bits = 0;
-    for (const PadBit& p : pad_bits) {
-        if (SDL_GameControllerGetButton(pad, p.button)) bits |= p.bit;
-    }
-    Sint16 x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    Sint16 y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
     if (x <= -StickThreshold) bits |= PadLeft;
     if (x >= StickThreshold) bits |= PadRight;
     if (y <= -StickThreshold) bits |= PadUp;
     if (y >= StickThreshold) bits |= PadDown;
     return bits;
 }
+
+int controller_word(SDL_GameController* pad) {
+    int bits = 0;
+    for (const PadBit& p : pad_bits) {
+        if (SDL_GameControllerGetButton(pad, p.button)) bits |= p.bit;
+    }
+    return bits | stick_bits(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                             SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+}
+
+// Only what the joystick has is asked for: SDL notes an error for anything else.
+int joystick_word(SDL_Joystick* stick) {
+    int bits = 0;
+    for (const RawButton& b : raw_buttons) {
+        if (b.button < SDL_JoystickNumButtons(stick) && SDL_JoystickGetButton(stick, b.button)) bits |= b.bit;
+    }
+    if (SDL_JoystickNumHats(stick) > 0) {
+        Uint8 hat = SDL_JoystickGetHat(stick, 0);
+        for (const HatBit& h : hat_bits) {
+            if (hat & h.hat) bits |= h.bit;
+        }
+    }
+    int axes = SDL_JoystickNumAxes(stick);
+    return bits | stick_bits(axes > 0 ? SDL_JoystickGetAxis(stick, 0) : 0, axes > 1 ? SDL_JoystickGetAxis(stick, 1) : 0);
+}
+
+int pad_word(const Pad& pad) { return pad.controller ? controller_word(pad.controller) : joystick_word(pad.joystick); }
 
 }  // namespace
 
@@ -106,13 +166,13 @@ void start_input() {
 
 void end_input() {
     SDL_DelEventWatch(watch_keys, nullptr);
-    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
-    pads.clear();
+    while (!pads.empty()) close_pad(SDL_JoystickInstanceID(pads.back().joystick));
 }
 
 void handle_input_event(const SDL_Event& event) {
-    if (event.type == SDL_CONTROLLERDEVICEADDED) open_pad(event.cdevice.which);
-    if (event.type == SDL_CONTROLLERDEVICEREMOVED) close_pad(event.cdevice.which);
+    // Every joystick, mapped or not, comes and goes as a joystick.
+    if (event.type == SDL_JOYDEVICEADDED) open_pad(event.jdevice.which);
+    if (event.type == SDL_JOYDEVICEREMOVED) close_pad(event.jdevice.which);
 }
 
 }  // namespace sdl

@@ -110,7 +110,10 @@ void start_sound() {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0 && !Mix_HasMusicDecoder("MP3")) {
         log_format("no MP3 decoder: %s", Mix_GetError());
     }
-    channels = Mix_AllocateChannels(0);
+    // Not a query (that is -1): this frees the mixer's default channels, so that every channel
+    // is one sound's voice.
+    Mix_AllocateChannels(0);
+    channels = 0;
     Mix_VolumeMusic(MixVolume);
     Mix_SetPostMix(limit_mix, nullptr);
 }

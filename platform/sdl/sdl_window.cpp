@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_box_locale.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_testing.h"
 
@@ -210,6 +211,9 @@ int StartLibrary() {
         release_instance_lock();
         return -1;
     }
+    // SDL starts text input, and an input method that is on (kana, pinyin) then swallows Z, X
+    // and C. The game reads no text.
+    SDL_StopTextInput();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         sdl::log_format("no joypads: %s", SDL_GetError());
     }
@@ -288,8 +292,19 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned flags) {
     box.message = text ? text : "";
     box.numbuttons = count;
     box.buttons = buttons;
+    // The dummy driver shows nothing, and SDL would still put up an X11 box where DISPLAY is set.
+    const char* driver =
+        SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr && SDL_strncasecmp(driver, "dummy", 5) == 0 && (driver[5] == '\0' || driver[5] == ',')) {
+        sdl::log_format("message box \"%s\" not shown under the dummy video driver; answered %s", box.title,
+                        buttons[0].text);
+        return buttons[0].buttonid;
+    }
     int answer = -1;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    sdl::BoxLocale locale = sdl::use_utf8_box_locale();
+    int shown = SDL_ShowMessageBox(&box, &answer);
+    sdl::give_back_locale(locale);
+    if (shown != 0) {
         sdl::log_format("message box \"%s\" cannot be shown (%s); answered %s", box.title, SDL_GetError(),
                         buttons[0].text);
         return buttons[0].buttonid;

@@ -125,14 +125,19 @@ TEST_F(Loop, KeysGiveTheirBitsByPlaceNotByLetter) {
     EXPECT_EQ(GetPadInputBits(InputKeyAndPad1), PadLeft | PadRight | PadButton1) << "the pump keeps the levels";
 }
 
-// SDL hears a joypad only while a window has the focus, and a dummy window never has it.
-class Joypad : public Library {
-protected:
-    void SetUp() override {
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        Library::SetUp();
+// An input method that is on would take Z, X and C for text; the game reads none.
+TEST_F(Loop, TextInputStaysOffSoAnInputMethodCannotSwallowKeys) {
+    for (int start = 1; start <= 2; ++start) {
+        EXPECT_FALSE(SDL_IsTextInputActive()) << "start " << start;
+        push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_FALSE(SDL_IsTextInputActive()) << "start " << start << ", with the focus";
+        EndLibrary();
+        ASSERT_EQ(StartLibrary(), 0);
     }
-};
+}
+
+using Joypad = JoypadLibrary;
 
 TEST_F(Joypad, AJoypadPluggedInWhileRunningIsTakenUp) {
     int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,

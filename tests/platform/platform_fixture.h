@@ -60,7 +60,8 @@ inline std::string log_text() {
 }
 
 // Runs each test in a fresh scratch directory (so Log.txt and the files are its own, and it holds
-// the Material folder the layer looks for) with the library started headless in window mode, under a caption of this process alone.
+// the Material folder the layer looks for) with the library started headless in window mode,
+// under a caption of this process alone.
 class Library : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +93,15 @@ protected:
     std::string caption_;
     std::filesystem::path dir_;
     std::filesystem::path previous_;
+};
+
+// SDL hears a joypad only while a window has the focus, and a dummy window never has it.
+class JoypadLibrary : public Library {
+protected:
+    void SetUp() override {
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        Library::SetUp();
+    }
 };
 
 }  // namespace platform_test
