@@ -30,12 +30,6 @@ int carry_of(const Actor& a) {
     return a.slide == SlideState::ArrowWalk ? 2 : 1;
 }
 
-bool box_free(int x, int y) {
-    int c0 = x / 40, c1 = (x + 39) / 40, r0 = y / 40, r1 = (y + 39) / 40;
-    return block_at(r0, c0) == BlockCell::Free && block_at(r0, c1) == BlockCell::Free &&
-           block_at(r1, c0) == BlockCell::Free && block_at(r1, c1) == BlockCell::Free;
-}
-
 // One input from a resting place through the game's own step, and on until any slide it starts
 // has come to rest; then through an open warp, as the next frame's warp pass would.
 MoveGraph::Link follow(int node, int word) {
@@ -102,21 +96,30 @@ uint64_t graph_key() {
 
 void update_graph(MoveGraph* graph) {
     uint64_t key = graph_key();
-    if (!graph->links.empty() && graph->key == key) return;
-    graph->key = key;
-    graph->links.assign(static_cast<size_t>(NodeCount) * 4, {NoNode, 0});
-    graph->open.assign(NodeCount, 0);
+    if (graph->links.empty() || graph->key != key) {
+        graph->key = key;
+        graph->links.assign(static_cast<size_t>(NodeCount) * 4, {NoNode, 0});
+        graph->open.assign(NodeCount, 0);
+    }
+    // Only what the player can get to from where it stands is worked out, and more when it
+    // stands somewhere new (out of a warp, or carrying the special item).
+    int start = player_node();
+    if (start == NoNode || graph->open[start]) return;
     Actor saved_player = player;
     int8_t saved_holds[2] = {confirm_hold, save_hold};
     int8_t saved_scene = scene;
     scene = Scene::Play;
-    for (int iy = 0; iy < LatticeSize; ++iy) {
-        for (int ix = 0; ix < LatticeSize; ++ix) {
-            if (!box_free(ix * LatticeStep, iy * LatticeStep)) continue;
-            for (int carry = 0; carry < CarryStates; ++carry) {
-                int node = node_of(ix, iy, carry);
-                graph->open[node] = 1;
-                for (int d = 0; d < 4; ++d) graph->links[node * 4 + d] = follow(node, step_words[d]);
+    std::vector<int> todo{start};
+    graph->open[start] = 1;
+    while (!todo.empty()) {
+        int node = todo.back();
+        todo.pop_back();
+        for (int d = 0; d < 4; ++d) {
+            MoveGraph::Link link = follow(node, step_words[d]);
+            graph->links[node * 4 + d] = link;
+            if (link.to != NoNode && !graph->open[link.to]) {
+                graph->open[link.to] = 1;
+                todo.push_back(link.to);
             }
         }
     }

@@ -26,7 +26,7 @@ struct MoveGraph {
         int frames;  // frames the input and any slide it starts take
     };
     std::vector<Link> links;  // NodeCount * 4
-    std::vector<uint8_t> open;  // 1 where the box at the node stands clear of every wall
+    std::vector<uint8_t> open;  // 1 for the nodes worked out: those the player can get to
     std::vector<int> from_start, from;  // reverse links: the sources of node n are
                                          // from[from_start[n] .. from_start[n + 1])
     std::vector<int> from_frames;
@@ -42,7 +42,8 @@ int node_carry(int node);
 int player_node();
 // What the graph depends on: the block layer and which warps are open.
 uint64_t graph_key();
-// Rebuilds the graph when the map or the warps have changed since it was built.
+// Starts the graph anew when the map or the warps have changed since it was built, and works
+// out what the player can get to from where it stands.
 void update_graph(MoveGraph* graph);
 // Frames from every node to the nearest node that `is_target` accepts, over nodes that
 // `allowed` accepts (targets are always allowed).
