@@ -151,9 +151,11 @@ public:
                 int back = std::min(frame, FirstBacktrack << std::min(fails / 3, 7));
                 int to = frame - back;
                 if (options_.verbose) {
-                    std::fprintf(stderr, "  frame %d: %s; back to %d\n", frame,
+                    std::fprintf(stderr, "  frame %d: %s at cell (%d, %d) toward %s; back to %d\n",
+                                 frame,
                                  frame - last_progress_frame >= StuckFrames ? "stuck" : "no safe input",
-                                 to);
+                                 static_cast<int>(player.y) / 40, static_cast<int>(player.x) / 40,
+                                 target_.what.empty() ? "no aim it can get to" : target_.what.c_str(), to);
                 }
                 if (to == 0 && frame == 0) break;
                 banned_.erase(banned_.upper_bound(to), banned_.end());
