@@ -1,10 +1,7 @@
 #include "tools/replay/replay_run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "game/main_loop.h"
@@ -16,47 +13,11 @@
 #include "platform/null/null_platform.h"
 #include "platform/platform.h"
 #include "tests/support/game_state.h"
+#include "tools/replay/scratch_dir.h"
 
 namespace {
 
 constexpr int LastStage = 9;
-// Down held on the title's first eleven frames moves the cursor to Continue.
-constexpr uint64_t TitleFramesToContinue = 11;
-
-// A working directory of its own with copies of the stage files, so that the run's Save.txt
-// touches nothing shipped; removed afterwards.
-class ScratchWorkDir {
-public:
-    explicit ScratchWorkDir(const std::string& data_dir) {
-        std::error_code ignored;
-        previous_ = std::filesystem::current_path(ignored);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnweald-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        path_ = pattern;
-        std::filesystem::path data = path_ / "Material" / "Data";
-        std::filesystem::create_directories(data, ignored);
-        for (int stage = 1; stage <= LastStage; ++stage) {
-            char name[16];
-            std::snprintf(name, sizeof name, "Stage%02d.txt", stage);
-            std::filesystem::copy_file(std::filesystem::path(data_dir) / name, data / name, ignored);
-        }
-        std::filesystem::current_path(path_, ignored);
-        ok_ = !ignored;
-    }
-    ~ScratchWorkDir() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchWorkDir(const ScratchWorkDir&) = delete;
-    ScratchWorkDir& operator=(const ScratchWorkDir&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-    bool ok_ = false;
-};
 
 // What one run has seen so far; the hooks fill it in as the game's loops call them.
 struct Run {

@@ -13,6 +13,10 @@
 
 #include "tools/replay/replay_file.h"
 
+// A stage replay's run reaches its stage through the title: Down held on the title's first
+// eleven frames moves the cursor to Continue, and the first button on the next confirms it.
+constexpr uint64_t TitleFramesToContinue = 11;
+
 struct ReplayResult {
     bool passed = false;
     // Names the replay, the frame (from 1) and where the player stood.
