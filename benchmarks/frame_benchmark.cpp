@@ -62,6 +62,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "tarnweald-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         dir_ = pattern;
+        // The layer starts only where it finds a Material folder.
+        std::filesystem::create_directory(dir_ / "Material");
         std::filesystem::current_path(dir_);
         SetWindowCaption(("frame-benchmark-" + std::to_string(getpid())).c_str());
         ChangeWindowMode(1);

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace sdl {
 
 constexpr int ScreenWidth = 640;
@@ -19,6 +21,11 @@ extern Video video;
 
 // printf-style line into the diagnostic log.
 void log_format(const char* format, ...) SDL_PRINTF_VARARG_FUNC(1);
+
+// Makes the folder that holds Material/ the working directory and gives the Material folder's
+// path; where none of the places looked in holds it, says so in a box under the caption and on
+// standard error, and gives "".
+std::string enter_material_folder(const std::string& caption);
 
 void release_pictures();
 // The back buffer every draw goes to: 640x480 pixels 0x00RRGGBB, row by row.

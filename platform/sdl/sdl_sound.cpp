@@ -1,7 +1,9 @@
-// Sound effects decoded into memory with a few voices each, and one streamed music track.
+// Sound effects decoded into memory with a few voices each, and one streamed music track, mixed
+// with headroom and a soft limiter so that no pile-up of sounds ever reaches full scale.
 #include <SDL_mixer.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -35,8 +37,35 @@ Sound* sound_of(int handle) {
     return &sounds[static_cast<size_t>(index)];
 }
 
+// SDL_mixer adds every voice into 16-bit samples and clips the sum there. So everything plays at
+// half volume, which lets the music and a few effects at their peaks add up unclipped, and the
+// limiter below brings the sum back to full level.
+constexpr int MixVolume = MIX_MAX_VOLUME / 2;
+constexpr double MixGain = 2.0;
+// Of full scale: the mix passes unchanged up to the knee, and above it bends toward the ceiling,
+// which it never reaches.
+constexpr double LimiterKnee = 0.7;
+constexpr double LimiterCeiling = 0.97;
+
+double soft_limit(double x) {
+    const double a = std::abs(x);
+    if (a <= LimiterKnee) return x;
+    constexpr double room = LimiterCeiling - LimiterKnee;
+    return std::copysign(LimiterKnee + room * std::tanh((a - LimiterKnee) / room), x);
+}
+
+// SDL_mixer's post-mix hook, on its audio thread: the whole mix, 16-bit, before it goes out.
+void SDLCALL limit_mix(void*, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    for (int i = 0; i < length / 2; ++i) {
+        samples[i] = static_cast<Sint16>(std::lround(soft_limit(samples[i] * MixGain / 32768.0) * 32768.0));
+    }
+}
+
 bool open_mixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // The limiter works on 16-bit samples, and Mix_OpenAudio keeps the format it is given.
+    static_assert(MIX_DEFAULT_FORMAT == AUDIO_S16SYS);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -85,6 +114,8 @@ void start_sound() {
     // is one sound's voice.
     Mix_AllocateChannels(0);
     channels = 0;
+    Mix_VolumeMusic(MixVolume);
+    Mix_SetPostMix(limit_mix, nullptr);
 }
 
 void end_sound() {
@@ -95,6 +126,7 @@ void end_sound() {
     sounds.clear();
     channels = 0;
     if (mixer_open) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -120,6 +152,7 @@ int LoadSoundFile(const char* path, int copies, int) {
         sdl::log_format("cannot load sound %s: %s", path, Mix_GetError());
         return -1;
     }
+    Mix_VolumeChunk(chunk, MixVolume);
     int voices = copies < 1 ? 1 : copies > MaxVoices ? MaxVoices : copies;
     if (Mix_AllocateChannels(channels + voices) != channels + voices) {
         sdl::log_format("cannot give sound %s its %d voices", path, voices);

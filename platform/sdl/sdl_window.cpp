@@ -173,11 +173,15 @@ int SetScreenMode(int width, int height, int, int) {
 
 int StartLibrary() {
     if (sdl::video.window) return 0;
+    // First of all: the log goes beside the Material folder.
+    const std::string material = sdl::enter_material_folder(settings.caption);
+    if (material.empty()) return -1;
     {
         std::time_t now = std::time(nullptr);
         char stamp[64] = "";
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
         sdl::log_format("start %s", stamp);
+        sdl::log_format("Material folder: %s", material.c_str());
     }
     if (!take_instance_lock()) {
         sdl::log_format("another copy of \"%s\" is running", settings.caption.c_str());

@@ -7,7 +7,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "tarnweald-material-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch_ = pattern;
+        // The layer starts only where it finds a Material folder; the files are read by path.
+        fs::create_directory(scratch_ / "Material");
         fs::current_path(scratch_);
         caption_ = "material-test-" + std::to_string(getpid());
         SetWindowCaption(caption_.c_str());
@@ -223,38 +227,55 @@ TEST(MaterialPictures, BannersMenuAndLogosSitOnTheScreenWhereTheyAreDrawn) {
     EXPECT_LE(110 + at["KEP.bmp"].w, 239);
 }
 
+// A WAV file's format and samples, found by walking its chunks; `fault` says what is wrong.
+struct Wave {
+    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
+    std::string data;
+    std::string fault;
+    std::vector<int16_t> samples() const {
+        std::vector<int16_t> s;
+        for (size_t i = 0; i + 1 < data.size(); i += 2) s.push_back(static_cast<int16_t>(le(data, i, 2)));
+        return s;
+    }
+};
+
+Wave read_wave(const fs::path& path) {
+    Wave w;
+    std::string b = read_bytes(path);
+    if (b.size() < 44 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
+        w.fault = "not a WAV file";
+        return w;
+    }
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id = b.substr(at, 4);
+        uint32_t size = le(b, at + 4, 4);
+        if (at + 8 + size > b.size()) {
+            w.fault = id + " chunk runs past the end";
+            return w;
+        }
+        if (id == "fmt ") w.format = le(b, at + 8, 2), w.channels = le(b, at + 10, 2), w.rate = le(b, at + 12, 4), w.bits = le(b, at + 22, 2);
+        if (id == "data") w.data = b.substr(at + 8, size);
+        at += 8 + size + (size & 1);
+    }
+    return w;
+}
+
 TEST_F(Layer, EverySoundIsAShortDistinctMonoPcmWaveThatLoads) {
     std::set<std::string> seen;
     for (const char* name : sounds) {
         SCOPED_TRACE(name);
         const fs::path path = material / name;
-        std::string b = read_bytes(path);
-        ASSERT_GE(b.size(), 44u);
-        ASSERT_EQ(b.substr(0, 4), "RIFF");
-        ASSERT_EQ(b.substr(8, 4), "WAVE");
-        // Walk the chunks for the format and the samples.
-        size_t at = 12;
-        uint32_t rate = 0, channels = 0, bits = 0, format = 0;
-        std::string data;
-        while (at + 8 <= b.size()) {
-            std::string id = b.substr(at, 4);
-            uint32_t size = le(b, at + 4, 4);
-            ASSERT_LE(at + 8 + size, b.size()) << id << " chunk runs past the end";
-            if (id == "fmt ") format = le(b, at + 8, 2), channels = le(b, at + 10, 2), rate = le(b, at + 12, 4), bits = le(b, at + 22, 2);
-            if (id == "data") data = b.substr(at + 8, size);
-            at += 8 + size + (size & 1);
-        }
-        EXPECT_EQ(format, 1u);
-        EXPECT_EQ(channels, 1u);
-        EXPECT_EQ(bits, 16u);
-        ASSERT_GT(rate, 0u);
-        const double seconds = data.size() / 2.0 / rate;
+        Wave w = read_wave(path);
+        ASSERT_EQ(w.fault, "");
+        EXPECT_EQ(w.format, 1u);
+        EXPECT_EQ(w.channels, 1u);
+        EXPECT_EQ(w.bits, 16u);
+        ASSERT_GT(w.rate, 0u);
+        const double seconds = w.data.size() / 2.0 / w.rate;
         EXPECT_GT(seconds, 0.05);
         EXPECT_LT(seconds, 1.0);
-        int peak = 0;
-        for (size_t i = 0; i + 1 < data.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(le(data, i, 2))));
-        EXPECT_GT(peak, 32767 / 4) << "too quiet to hear";
-        EXPECT_TRUE(seen.insert(data).second) << "sounds the same as an earlier one";
+        EXPECT_TRUE(seen.insert(w.data).second) << "sounds the same as an earlier one";
         EXPECT_GE(LoadSoundFile(path.c_str(), 3, -1), 0);
     }
 }
@@ -303,6 +324,74 @@ TEST_F(Layer, EveryTrackIsAnUntaggedMp3OfHalfAMinuteOrMoreThatPlays) {
         EXPECT_EQ(PlayMusicFile(path.c_str(), PlayTypeLoop), 0);
         EXPECT_EQ(IsMusicPlaying(), 1);
         StopBackgroundMusic();
+    }
+}
+
+double dbfs(double level) { return 20 * std::log10(level / 32768.0); }
+
+// RMS and peak of 16-bit samples, and the RMS of their loudest tenth of a second.
+struct Levels {
+    double rms = 0, peak = 0, loudest = 0;
+};
+
+Levels levels_of(const int16_t* s, size_t count, size_t tenth) {
+    Levels l;
+    auto rms = [s](size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+        return std::sqrt(sum / static_cast<double>(to - from));
+    };
+    l.rms = rms(0, count);
+    for (size_t i = 0; i < count; ++i) l.peak = std::max(l.peak, std::abs(static_cast<double>(s[i])));
+    for (size_t at = 0; at + tenth <= count; at += tenth / 4) l.loudest = std::max(l.loudest, rms(at, at + tenth));
+    return l;
+}
+
+// What the mixer needs of the files: the music at about -20 dBFS RMS; effects and voices within
+// 6 dB of one another, and each at its loudest above the music; and nothing above half scale,
+// the headroom that the mixer keeps, so that the music and three effects started in one frame
+// never overload it even where all their peaks meet.
+TEST_F(Layer, SoundsAndTracksAreLevelledForTheMixersHeadroom) {
+    constexpr double HalfScale = 16384;
+    double music_rms = -1000;
+    for (const char* name : tracks) {
+        SCOPED_TRACE(name);
+        // The mixer decodes the whole track, into its own 16-bit format.
+        Mix_Chunk* decoded = Mix_LoadWAV((material / name).c_str());
+        ASSERT_NE(decoded, nullptr) << Mix_GetError();
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        Levels l = levels_of(reinterpret_cast<const int16_t*>(decoded->abuf), decoded->alen / 2,
+                             static_cast<size_t>(rate * channels / 10));
+        Mix_FreeChunk(decoded);
+        std::printf("%-17s RMS %6.1f dBFS, peak %6.1f dBFS\n", name, dbfs(l.rms), dbfs(l.peak));
+        EXPECT_GE(dbfs(l.rms), -23.0);
+        EXPECT_LE(dbfs(l.rms), -17.0);
+        EXPECT_LE(l.peak, HalfScale);
+        music_rms = std::max(music_rms, dbfs(l.rms));
+    }
+
+    std::map<std::string, Levels> effects;
+    std::vector<double> rms;
+    for (const char* name : sounds) {
+        Wave w = read_wave(material / name);
+        ASSERT_EQ(w.fault, "") << name;
+        std::vector<int16_t> s = w.samples();
+        Levels l = levels_of(s.data(), s.size(), w.rate / 10);
+        effects[name] = l;
+        rms.push_back(dbfs(l.rms));
+    }
+    std::nth_element(rms.begin(), rms.begin() + rms.size() / 2, rms.end());
+    const double median = rms[rms.size() / 2];
+    for (const auto& [name, l] : effects) {
+        SCOPED_TRACE(name);
+        std::printf("%-17s RMS %6.1f dBFS (%+4.1f dB from the median), peak %6.1f dBFS, loudest 100 ms %6.1f dBFS\n",
+                    name.c_str(), dbfs(l.rms), dbfs(l.rms) - median, dbfs(l.peak), dbfs(l.loudest));
+        EXPECT_LE(std::abs(dbfs(l.rms) - median), 6.0);
+        EXPECT_LE(l.peak, HalfScale);
+        EXPECT_GT(dbfs(l.loudest), music_rms) << "drowned by the music";
     }
 }
 

@@ -32,12 +32,12 @@ inline void write_solid_bmp(const std::string& path, int w, int h, uint32_t colo
     write_bmp(path, w, h, [colour](int, int) { return colour; });
 }
 
-// A mono 16-bit PCM WAV of the given length, a quiet square wave.
-inline void write_wav(const std::string& path, int milliseconds, int rate = 22050) {
+// A mono 16-bit PCM WAV of the given length, a square wave (a quiet one unless told).
+inline void write_wav(const std::string& path, int milliseconds, int rate = 22050, int16_t height = 2000) {
     uint32_t samples = static_cast<uint32_t>(rate) * milliseconds / 1000;
     std::string data;
     for (uint32_t i = 0; i < samples; ++i) {
-        int16_t v = (i / 50) % 2 ? 2000 : -2000;
+        int16_t v = (i / 50) % 2 ? height : static_cast<int16_t>(-height);
         data.append(reinterpret_cast<const char*>(&v), 2);
     }
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
@@ -59,8 +59,9 @@ inline std::string log_text() {
     return s.str();
 }
 
-// Runs each test in a fresh scratch directory (so Log.txt and the files are its own) with the
-// library started headless in window mode, under a caption of this process alone.
+// Runs each test in a fresh scratch directory (so Log.txt and the files are its own, and it holds
+// the Material folder the layer looks for) with the library started headless in window mode,
+// under a caption of this process alone.
 class Library : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,6 +71,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "tarnweald-platform-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
+        // The layer starts only where it finds a Material folder.
+        std::filesystem::create_directory(dir_ / "Material");
         std::filesystem::current_path(dir_);
         caption_ = "platform-test-" + std::to_string(getpid());
         SetWindowCaption(caption_.c_str());

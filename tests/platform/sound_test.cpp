@@ -2,7 +2,10 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "tests/platform/platform_fixture.h"
@@ -120,6 +123,63 @@ TEST_F(NoAudioDevice, TheGameStartsAndPlaysSilently) {
     EXPECT_EQ(PlaySoundHandle(sound, PlayTypeBack, 1), 0);
     EXPECT_EQ(PlayMusicFile("short.wav", PlayTypeLoop), 0);
     EXPECT_EQ(IsMusicPlaying(), 1);
+}
+
+// The mix as it leaves the layer, recorded by SDL's disk driver into mix.raw (16-bit stereo).
+class RecordedMix : public Library {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "mix.raw", 1);
+        Library::SetUp();
+    }
+    void TearDown() override {
+        Library::TearDown();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    // Ends the library, which closes the recording, and reads it.
+    std::vector<int16_t> recording() {
+        EndLibrary();
+        std::ifstream in("mix.raw", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> s(bytes.size() / 2);
+        std::memcpy(s.data(), bytes.data(), s.size() * 2);
+        return s;
+    }
+};
+
+TEST_F(RecordedMix, AQuietSoundPassesAsItIsAndAPileOfLoudOnesNeverReachesFullScale) {
+    // At the mixer's own rate, so that nothing is resampled.
+    write_wav("quiet.wav", 300, 44100, 1000);
+    write_wav("loud.wav", 300, 44100, 32767);
+    int quiet = LoadSoundFile("quiet.wav", 1, -1);
+    int loud[2] = {LoadSoundFile("loud.wav", 3, -1), LoadSoundFile("loud.wav", 3, -1)};
+    ASSERT_GT(quiet, 0);
+    ASSERT_EQ(PlaySoundHandle(quiet, PlayTypeBack, 1), 0);
+    SDL_Delay(400);
+    // Six full-scale sounds in step: six times what a 16-bit sample can hold.
+    for (int handle : loud)
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(PlaySoundHandle(handle, PlayTypeBack, 1), 0);
+    SDL_Delay(400);
+    std::vector<int16_t> s = recording();
+
+    auto first_sound = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+    ASSERT_NE(first_sound, s.end()) << "nothing was recorded";
+    const size_t start = static_cast<size_t>(first_sound - s.begin());
+    const size_t quarter_second = 44100 / 4 * 2;
+    ASSERT_GT(s.size(), start + quarter_second);
+    int quiet_peak = 0, peak = 0, full_scale = 0;
+    for (size_t i = start; i < start + quarter_second; ++i) quiet_peak = std::max(quiet_peak, std::abs(s[i] + 0));
+    for (int16_t v : s) {
+        peak = std::max(peak, std::abs(v + 0));
+        full_scale += v >= 32767 || v <= -32767;
+    }
+    std::printf("quiet sound's peak %d (written 1000); the pile's peak %d; %d samples at full scale\n", quiet_peak,
+                peak, full_scale);
+    EXPECT_NEAR(quiet_peak, 1000, 10) << "the mix changed a quiet sound's level";
+    EXPECT_EQ(full_scale, 0);
+    EXPECT_GT(peak, 32767 * 9 / 10) << "the loud sounds did not play";
 }
 
 // The game's tracks are MP3. Encoded here with LAME where the machine has it.

@@ -3,7 +3,9 @@
 # question is answered Yes with a log line, and the game goes on without waiting.
 . "$(dirname "$0")/common.sh"
 game=$1
+# Started where it finds its Material folder, so that the log is written here.
 cd "$scratch"
+mkdir Material
 
 start_x 800x600
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" &

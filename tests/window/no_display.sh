@@ -3,7 +3,9 @@
 # hidden window left running.
 . "$(dirname "$0")/common.sh"
 game=$1
+# Started where it finds its Material folder, so that the log is written here.
 cd "$scratch"
+mkdir Material
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" &
 pid=$!

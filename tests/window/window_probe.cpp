@@ -3,6 +3,7 @@
 // argument runs in a window, else full screen.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_testing.h"
@@ -24,6 +25,9 @@ uint32_t probe_colour(int x, int y) {
 int main(int argc, char** argv) {
     SetWindowCaption("Tarnweald probe");
     if (argc > 1 && std::strcmp(argv[1], "window") == 0) ChangeWindowMode(1);
+    // The layer starts only where it finds a Material folder; the probe needs none of its files.
+    std::error_code ignored;
+    std::filesystem::create_directory("Material", ignored);
     if (!sdl::testing::write_bmp("probe.bmp", 640, 480, probe_colour) || StartLibrary() != 0) return -1;
     SetDrawTarget(ScreenBack);
     int picture = LoadGraphFile("probe.bmp", 0);

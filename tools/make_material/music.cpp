@@ -329,19 +329,15 @@ Loop render_area_music(int area) {
             echo_l[i] = 0.35 * (send[from] + echo_r[from] * 0.9);
             echo_r[i] = 0.9 * echo_l[from];
         }
-    double peak = 0;
+    std::vector<double> mix(frames * 2);
     for (size_t i = 0; i < frames; ++i) {
-        left[i] = std::tanh(left[i] + echo_l[i]);
-        right[i] = std::tanh(right[i] + echo_r[i]);
-        peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+        mix[2 * i] = std::tanh(left[i] + echo_l[i]);
+        mix[2 * i + 1] = std::tanh(right[i] + echo_r[i]);
     }
+    level(mix, MusicRms);
     Loop loop;
     loop.stereo.resize(frames * 2);
-    const double gain = peak > 0 ? 0.89 / peak : 0;
-    for (size_t i = 0; i < frames; ++i) {
-        loop.stereo[2 * i] = static_cast<int16_t>(std::lround(left[i] * gain * 32767));
-        loop.stereo[2 * i + 1] = static_cast<int16_t>(std::lround(right[i] * gain * 32767));
-    }
+    for (size_t i = 0; i < mix.size(); ++i) loop.stereo[i] = static_cast<int16_t>(std::lround(mix[i] * 32767));
     return loop;
 }
 

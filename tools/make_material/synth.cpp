@@ -5,6 +5,18 @@
 
 namespace mm {
 
+namespace {
+
+// Unchanged up to `knee`, then bending smoothly toward `ceiling`, which it never reaches.
+double soft_ceiling(double x, double knee, double ceiling) {
+    const double a = std::abs(x);
+    if (a <= knee) return x;
+    const double room = ceiling - knee;
+    return std::copysign(knee + room * std::tanh((a - knee) / room), x);
+}
+
+}  // namespace
+
 double note_hz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Only the fraction of the phase matters; a small argument is also the quicker one.
@@ -41,17 +53,46 @@ double BandPass::step(double x) {
 
 void LowPass::tune(double rate, double hz) { k = 1 - std::exp(-TwoPi * hz / rate); }
 
-void finish(Clip& clip, double peak) {
-    double top = 0;
-    for (double v : clip.s) top = std::max(top, std::abs(v));
-    double gain = top > 0 ? peak / top : 0;
+void level(std::vector<double>& samples, double rms, double ceiling) {
+    double sum = 0, peak = 0;
+    for (double v : samples) sum += v * v, peak = std::max(peak, std::abs(v));
+    if (sum == 0) return;
+    const double count = static_cast<double>(samples.size());
+    // A plain gain where the peaks stay under the knee; else the peaks are rounded off, the knee
+    // well under the ceiling so that a rounded peak keeps its shape.
+    const double knee = 0.7 * ceiling;
+    double gain = rms / std::sqrt(sum / count);
+    if (peak * gain > knee) {
+        auto rms_at = [&](double g) {
+            double s = 0;
+            for (double v : samples) {
+                double w = soft_ceiling(v * g, knee, ceiling);
+                s += w * w;
+            }
+            return std::sqrt(s / count);
+        };
+        // The level grows with the gain: halve the interval a fixed number of times, the same
+        // way on every run.
+        double low = 0, high = gain;
+        while (rms_at(high) < rms && high < 1e6) high *= 2;
+        for (int i = 0; i < 50; ++i) {
+            double mid = (low + high) / 2;
+            (rms_at(mid) < rms ? low : high) = mid;
+        }
+        gain = low;
+    }
+    for (double& v : samples) v = soft_ceiling(v * gain, knee, ceiling);
+}
+
+void finish(Clip& clip) {
     size_t fade = static_cast<size_t>(clip.rate * 0.004);
     for (size_t i = 0; i < clip.s.size(); ++i) {
         double edge = 1.0;
         if (i < fade) edge = static_cast<double>(i) / fade;
         if (clip.s.size() - 1 - i < fade) edge = static_cast<double>(clip.s.size() - 1 - i) / fade;
-        clip.s[i] *= gain * edge;
+        clip.s[i] *= edge;
     }
+    level(clip.s, EffectRms);
 }
 
 std::string wav_bytes(const Clip& clip) {

@@ -57,9 +57,22 @@ struct Clip {
     std::vector<double> s;
 };
 
-// Scales the clip to the peak, with a few milliseconds of fade at both ends so it starts and stops
-// without a click.
-void finish(Clip& clip, double peak = 0.85);
+// The levels everything is made to, as parts of full scale. The music sits at -20 dBFS RMS and
+// the effects a little above it, so that they read over it. Nothing peaks above half scale:
+// the game's mixer keeps that much headroom, so the music and three effects at their peaks
+// together never overload it.
+constexpr double MusicRms = 0.1;     // -20 dBFS
+constexpr double EffectRms = 0.126;  // -18 dBFS
+constexpr double PeakCeiling = 0.5;  // -6 dBFS
+
+// Brings a mono or stereo signal to the RMS level, rounding off whatever would peak above the
+// ceiling; a sound with a sharp attack gives up a little of its edge to be as loud as the rest.
+void level(std::vector<double>& samples, double rms, double ceiling = PeakCeiling);
+
+// Fades a few milliseconds at both ends, so the clip starts and stops without a click, and
+// levels it to the effects' loudness.
+void finish(Clip& clip);
+
 // A mono 16-bit PCM WAV file.
 std::string wav_bytes(const Clip& clip);
 
