@@ -1,0 +1,86 @@
+#!/bin/sh
+# Full screen at 1920x1080, where the scale is 2.25: one-pixel stripes must come out as bands of
+# equal width. On the window surface (the path this display gets, its OpenGL being a software
+# rasteriser) the picture is doubled, 2 pixels a band, between wider bars; through a renderer
+# (asked for with SDL_RENDER_DRIVER) it is doubled and then stretched linearly to today's
+# 1440x1080, 2.25 pixels a band, each edge softened by at most one pixel.
+. "$(dirname "$0")/common.sh"
+probe=$1
+
+start_x 1920x1080 wm
+
+# bands ROW|COLUMN AT FROM TO: the stripes along that row (or down that column) of the last
+# screenshot, as "COUNT NARROWEST WIDEST MEAN SOFT": band widths from one half-way crossing to the
+# next, found to a fraction of a pixel, and the longest run of pixels between 10% and 90%.
+bands() {
+  if [ "$1" = row ]; then crop="$(($4 - $3))x1+$3+$2"; else crop="1x$(($4 - $3))+$2+$3"; fi
+  convert "$scratch/shot.png" -crop "$crop" +repage -depth 8 txt:- | awk -F'[(,)]' '
+    # White is 255, the dark grey 64.
+    /^[0-9]/ { v[n++] = ($4 - 64) / (255 - 64) }
+    END {
+      for (i = 0; i + 1 < n; i++) {
+        a = v[i] - 0.5; b = v[i + 1] - 0.5
+        if ((a < 0) != (b < 0)) edge[e++] = i + 0.5 + a / (a - b)
+      }
+      for (i = 0; i < n; i++) {
+        if (v[i] > 0.1 && v[i] < 0.9) { run++; if (run > soft) soft = run } else run = 0
+      }
+      min = 1e9; max = 0; sum = 0
+      for (i = 1; i < e; i++) { w = edge[i] - edge[i - 1]; sum += w; if (w < min) min = w; if (w > max) max = w }
+      printf "%d %.3f %.3f %.3f %d\n", e - 1, min, max, sum / (e - 1), soft + 0
+    }'
+}
+
+# check_bands WHAT WANT TOLERANCE MAX_SOFT ROW|COLUMN AT FROM TO
+check_bands() {
+  set -- "$@" $(bands "$5" "$6" "$7" "$8")
+  echo "$1: $9 bands ${10} to ${11} pixels wide, mean ${12}, softened over ${13} pixel(s)"
+  awk -v want="$2" -v tol="$3" -v count="$9" -v min="${10}" -v max="${11}" -v mean="${12}" 'BEGIN {
+    exit !(count > 100 && min >= want - tol && max <= want + tol && mean >= want - 0.05 && mean <= want + 0.05) }' ||
+    fail "$1: the bands are not $2 pixels wide to within $3"
+  [ "${13}" -le "$4" ] || fail "$1: edges softened over ${13} pixels, more than $4"
+}
+
+# show LABEL [VARIABLE=VALUE]: the stripes full screen until the picture is on the screen.
+show() {
+  label=$1
+  shift
+  rm -f "$scratch/Log.txt"
+  (cd "$scratch" && exec env SDL_AUDIODRIVER=dummy "$@" "$probe" stripes) &
+  pid=$!
+  started_pids="$started_pids $pid"
+  window_id "Tarnweald probe" >/dev/null || fail "$label: the probe did not show"
+  wait_geometry "Tarnweald probe" 1920x1080+0+0
+  # The window shows before the line is written.
+  i=0
+  until grep -q '^video:' "$scratch/Log.txt" 2>/dev/null; do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "$label: no video line in Log.txt"
+    sleep 0.1
+  done
+  step "$label: $(grep '^video:' "$scratch/Log.txt")"
+}
+
+show "window surface"
+grep -q '^video: x11 driver, window surface without OpenGL' "$scratch/Log.txt" ||
+  fail "this display's OpenGL is not hardware, yet the frames do not go through the window surface"
+screenshot root 320 60 FFFFFF
+expect 319 60 000000 "bar left of the picture"
+expect 320 59 000000 "bar above the picture"
+expect 1599 1019 404040 "bottom-right pixel, doubled"
+expect 1600 1019 000000 "bar right of the picture"
+expect 1599 1020 000000 "bar below the picture"
+check_bands "window surface, columns" 2 0 0 row 300 336 1584
+check_bands "window surface, rows" 2 0 0 column 960 660 1000
+close_window "Tarnweald probe" "$pid"
+
+show "renderer" SDL_RENDER_DRIVER=opengl
+grep -q '^video: x11 driver, opengl renderer' "$scratch/Log.txt" || fail "SDL_RENDER_DRIVER=opengl was not heeded"
+screenshot root 240 0 FFFFFF
+expect 239 0 000000 "bar left of the picture"
+expect 1680 1079 000000 "bar right of the picture"
+# The last row and column are dark grey, softened by at most a pixel into the white before them.
+expect 1679 1079 404040 "bottom-right pixel"
+check_bands "renderer, columns" 2.25 0.25 1 row 270 256 1664
+check_bands "renderer, rows" 2.25 0.25 1 column 960 600 1064
+close_window "Tarnweald probe" "$pid"
+echo "even pixels: bands of 2 pixels on the window surface, of 2.25 through the renderer"
