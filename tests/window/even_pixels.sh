@@ -60,27 +60,33 @@ show() {
   step "$label: $(grep '^video:' "$scratch/Log.txt")"
 }
 
+# check_picture WHAT X Y W H BAND TOLERANCE SOFT: the picture fills W x H at (X, Y) between black
+# bars, and its stripes are bands BAND pixels wide to within TOLERANCE, each edge softened over at
+# most SOFT pixels.
+check_picture() {
+  right=$(($2 + $4 - 1))
+  bottom=$(($3 + $5 - 1))
+  screenshot root "$2" "$3" FFFFFF
+  expect $(($2 - 1)) "$3" 000000 "$1: bar left of the picture"
+  expect "$right" "$bottom" 404040 "$1: bottom-right pixel"
+  expect $((right + 1)) "$bottom" 000000 "$1: bar right of the picture"
+  if [ "$3" -gt 0 ]; then
+    expect "$2" $(($3 - 1)) 000000 "$1: bar above the picture"
+    expect "$right" $((bottom + 1)) 000000 "$1: bar below the picture"
+  fi
+  # Along the columns of the upper half and down the rows of the lower, away from the edges.
+  check_bands "$1, columns" "$6" "$7" "$8" row $(($3 + $5 / 4)) $(($2 + 16)) $((right - 16))
+  check_bands "$1, rows" "$6" "$7" "$8" column $(($2 + $4 / 2)) $(($3 + $5 * 5 / 8)) $(($3 + $5 * 7 / 8))
+}
+
 show "window surface"
 grep -q '^video: x11 driver, window surface without OpenGL' "$scratch/Log.txt" ||
   fail "this display's OpenGL is not hardware, yet the frames do not go through the window surface"
-screenshot root 320 60 FFFFFF
-expect 319 60 000000 "bar left of the picture"
-expect 320 59 000000 "bar above the picture"
-expect 1599 1019 404040 "bottom-right pixel, doubled"
-expect 1600 1019 000000 "bar right of the picture"
-expect 1599 1020 000000 "bar below the picture"
-check_bands "window surface, columns" 2 0 0 row 300 336 1584
-check_bands "window surface, rows" 2 0 0 column 960 660 1000
+check_picture "window surface" 320 60 1280 960 2 0 0
 close_window "Tarnweald probe" "$pid"
 
 show "renderer" SDL_RENDER_DRIVER=opengl
 grep -q '^video: x11 driver, opengl renderer' "$scratch/Log.txt" || fail "SDL_RENDER_DRIVER=opengl was not heeded"
-screenshot root 240 0 FFFFFF
-expect 239 0 000000 "bar left of the picture"
-expect 1680 1079 000000 "bar right of the picture"
-# The last row and column are dark grey, softened by at most a pixel into the white before them.
-expect 1679 1079 404040 "bottom-right pixel"
-check_bands "renderer, columns" 2.25 0.25 1 row 270 256 1664
-check_bands "renderer, rows" 2.25 0.25 1 column 960 600 1064
+check_picture "renderer" 240 0 1440 1080 2.25 0.25 1
 close_window "Tarnweald probe" "$pid"
 echo "even pixels: bands of 2 pixels on the window surface, of 2.25 through the renderer"
