@@ -1,7 +1,7 @@
 // How frames reach the window, on the dummy driver: the window surface path and, as a user can
 // ask for it, SDL's software renderer. Both draw into the window surface, read back here.
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/platform/platform_fixture.h"
