@@ -1,6 +1,7 @@
 // What OpenGL this machine has, asked in a short-lived copy of the program. SDL never unloads
 // OpenGL on X11 once a context was made, and Mesa's software rasteriser alone keeps about 60 MB
-// and a thread per core: a cost the window surface path would carry for nothing.
+// and a thread per core: a cost the window surface path would carry for nothing. And a broken
+// driver takes down only the copy (an X error from GLX ends the process that asked).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -68,8 +69,9 @@ std::string probe_here(std::string& error) {
     _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
 }();
 
-// Runs the copy and reads its answer; false when it could not be run or gave none in time.
-bool probe_in_copy(std::string& answer) {
+// Runs the copy and reads its answer; false when it could not be started. A copy that ends
+// without an answer, or gives none in time, leaves `answer` empty and says why in `failure`.
+bool probe_in_copy(std::string& answer, std::string& failure) {
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -117,7 +119,17 @@ bool probe_in_copy(std::string& answer) {
     if (!complete) kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !answer.empty();
+    if (!complete) {
+        failure = "no answer within " + std::to_string(ProbeTimeLimitMs / 1000) + " s";
+    } else if (WIFSIGNALED(status)) {
+        failure = "asking for it ended the copy by signal " + std::to_string(WTERMSIG(status));
+    } else if (WEXITSTATUS(status) != 0 || answer.empty()) {
+        failure = "asking for it ended the copy with exit code " + std::to_string(WEXITSTATUS(status));
+    } else {
+        return true;
+    }
+    answer.clear();
+    return true;
 }
 
 }  // namespace
@@ -126,13 +138,14 @@ namespace sdl {
 
 std::string opengl_renderer(std::string& error) {
     std::string answer;
-    if (probe_in_copy(answer)) {
-        if (answer[0] == 'R') return answer.substr(1);
-        error = answer.substr(1);
-        return {};
+    if (!probe_in_copy(answer, error)) {
+        log_format("OpenGL could not be asked in a copy of the program; asked here, and it stays loaded");
+        return probe_here(error);
     }
-    log_format("OpenGL could not be asked in a copy of the program; asked here, and it stays loaded");
-    return probe_here(error);
+    if (answer.empty()) return {};
+    if (answer[0] == 'R') return answer.substr(1);
+    error = answer.substr(1);
+    return {};
 }
 
 }  // namespace sdl
