@@ -11,6 +11,8 @@ for variant in plain sanitize; do
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWEALD_SANITIZE="$sanitize"
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs")
+  # What the measuring window tests found; ctest keeps the output of a test that passes.
+  grep -E '^(game (in a window|full screen)|  video:|minimal |cpu and memory:|window surface, |renderer, )' "$dir/Testing/Temporary/LastTest.log" || true
 done
 
 # The two files a player can hand the game, fuzzed for a while from the shipped stages.

@@ -100,6 +100,36 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->ArgName("present")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Presenting alone, on a window of w x h as full screen on such a desktop shows it: through the
+// window surface (renderer 0: by the whole factor) or SDL's software renderer (renderer 1: by the
+// whole factor, then smoothed), which is what the two stages cost where the CPU does them. The
+// dummy driver hands the surface to nobody, so this is the layer's own work.
+void BM_Present(benchmark::State& state) {
+    if (state.range(0) != 0) setenv("SDL_RENDER_DRIVER", "software", 1);
+    Headless library;
+    unsetenv("SDL_RENDER_DRIVER");
+    if (!library.started()) {
+        state.SkipWithError("the library did not start");
+        return;
+    }
+    sdl::testing::set_window_size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    ProcessMessage();
+    draw_busy_frame(load_pictures());
+    for (auto _ : state) {
+        PresentBackScreen();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Present)
+    ->ArgNames({"renderer", "w", "h"})
+    ->Args({0, 640, 480})
+    ->Args({0, 1280, 720})
+    ->Args({0, 1280, 1024})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 1280, 720})
+    ->Args({1, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -74,50 +74,32 @@ void release_instance_lock() {
 }
 
 void close_video() {
-    if (sdl::video.back) SDL_DestroyTexture(sdl::video.back);
-    if (sdl::video.renderer) SDL_DestroyRenderer(sdl::video.renderer);
+    sdl::end_presentation();
     if (sdl::video.window) SDL_DestroyWindow(sdl::video.window);
     sdl::video = sdl::Video{};
 }
 
 bool open_video() {
+    sdl::Presentation how = sdl::choose_presentation();
     Uint32 flags = SDL_WINDOW_SHOWN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Made for OpenGL from the start where it can be: else SDL makes the window anew for the
-    // renderer, and it shows up twice.
-    for (Uint32 extra : {static_cast<Uint32>(SDL_WINDOW_OPENGL), 0u}) {
+    for (Uint32 extra : {how.window_flags, 0u}) {
         sdl::video.window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              sdl::ScreenWidth, sdl::ScreenHeight, flags | extra);
-        if (sdl::video.window) break;
+        if (sdl::video.window || extra == 0) break;
     }
     if (sdl::video.window == nullptr) {
         sdl::log_format("cannot open the window: %s", SDL_GetError());
         return false;
     }
-    sdl::video.renderer = SDL_CreateRenderer(sdl::video.window, -1,
-                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (sdl::video.renderer == nullptr) sdl::video.renderer = SDL_CreateRenderer(sdl::video.window, -1, 0);
-    if (sdl::video.renderer == nullptr) {
-        sdl::log_format("cannot make a renderer: %s", SDL_GetError());
-        return false;
-    }
-    // Full screen shows the 640x480 picture as large as it fits, aspect kept, black bars around.
-    SDL_RenderSetLogicalSize(sdl::video.renderer, sdl::ScreenWidth, sdl::ScreenHeight);
-    sdl::video.back = SDL_CreateTexture(sdl::video.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        sdl::ScreenWidth, sdl::ScreenHeight);
-    if (sdl::video.back == nullptr) {
-        sdl::log_format("cannot make the back buffer: %s", SDL_GetError());
-        return false;
-    }
+    if (!sdl::start_presentation(how)) return false;
     ClearScreen();
 
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl::video.renderer, &info);
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(sdl::video.window, &w, &h);
-    sdl::log_format("video: %s driver, %s renderer%s, %s %dx%d", SDL_GetCurrentVideoDriver(), info.name,
-                    (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "",
-                    settings.windowed ? "window" : "full screen", w, h);
+    sdl::log_format("video: %s driver, %s, since %s; %s %dx%d, %s", SDL_GetCurrentVideoDriver(),
+                    sdl::presentation_path().c_str(), how.why.c_str(), settings.windowed ? "window" : "full screen", w,
+                    h, sdl::picture_scaling().c_str());
     return true;
 }
 
@@ -247,16 +229,7 @@ int ProcessMessage() {
     return loop.quit_seen ? -1 : 0;
 }
 
-int PresentBackScreen() {
-    SDL_Renderer* renderer = sdl::video.renderer;
-    if (renderer == nullptr) return -1;
-    SDL_UpdateTexture(sdl::video.back, nullptr, sdl::back_pixels(), sdl::ScreenWidth * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    int copied = SDL_RenderCopy(renderer, sdl::video.back, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    return copied == 0 ? 0 : -1;
-}
+int PresentBackScreen() { return sdl::present_frame(); }
 
 int MessageBoxA(void*, const char* text, const char* caption, unsigned flags) {
     constexpr unsigned ButtonsYesNo = 0x4;

@@ -1,6 +1,6 @@
 // Shows a known picture through the real layer until its window is closed (or a minute has
-// passed), so the window tests can look at how the screen shows it. "window" as the first
-// argument runs in a window, else full screen.
+// passed), so the window tests can look at how the screen shows it. The argument "window" runs
+// in a window, else full screen; "stripes" shows the stripes instead of the probe picture.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,15 +20,30 @@ uint32_t probe_colour(int x, int y) {
     return 0x0000FF;
 }
 
+// One-pixel stripes, white on even, dark grey on odd (so the black bars stand apart): columns
+// in the upper half, rows in the lower.
+uint32_t stripes_colour(int x, int y) {
+    int stripe = y < 240 ? x : y;
+    return stripe % 2 == 0 ? 0xFFFFFF : 0x404040;
+}
+
+bool has_argument(int argc, char** argv, const char* word) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], word) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SetWindowCaption("Tarnweald probe");
-    if (argc > 1 && std::strcmp(argv[1], "window") == 0) ChangeWindowMode(1);
+    if (has_argument(argc, argv, "window")) ChangeWindowMode(1);
+    auto colour = has_argument(argc, argv, "stripes") ? stripes_colour : probe_colour;
     // The layer starts only where it finds a Material folder; the probe needs none of its files.
     std::error_code ignored;
     std::filesystem::create_directory("Material", ignored);
-    if (!sdl::testing::write_bmp("probe.bmp", 640, 480, probe_colour) || StartLibrary() != 0) return -1;
+    if (!sdl::testing::write_bmp("probe.bmp", 640, 480, colour) || StartLibrary() != 0) return -1;
     SetDrawTarget(ScreenBack);
     int picture = LoadGraphFile("probe.bmp", 0);
     uint32_t start = GetMillisecondCount();
