@@ -16,47 +16,11 @@
 #include "platform/null/null_platform.h"
 #include "platform/platform.h"
 #include "tests/support/game_state.h"
+#include "tools/replay/scratch_work_dir.h"
 
 namespace {
 
 constexpr int LastStage = 9;
-// Down held on the title's first eleven frames moves the cursor to Continue.
-constexpr uint64_t TitleFramesToContinue = 11;
-
-// A working directory of its own with copies of the stage files, so that the run's Save.txt
-// touches nothing shipped; removed afterwards.
-class ScratchWorkDir {
-public:
-    explicit ScratchWorkDir(const std::string& data_dir) {
-        std::error_code ignored;
-        previous_ = std::filesystem::current_path(ignored);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnweald-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        path_ = pattern;
-        std::filesystem::path data = path_ / "Material" / "Data";
-        std::filesystem::create_directories(data, ignored);
-        for (int stage = 1; stage <= LastStage; ++stage) {
-            char name[16];
-            std::snprintf(name, sizeof name, "Stage%02d.txt", stage);
-            std::filesystem::copy_file(std::filesystem::path(data_dir) / name, data / name, ignored);
-        }
-        std::filesystem::current_path(path_, ignored);
-        ok_ = !ignored;
-    }
-    ~ScratchWorkDir() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchWorkDir(const ScratchWorkDir&) = delete;
-    ScratchWorkDir& operator=(const ScratchWorkDir&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-    bool ok_ = false;
-};
 
 // What one run has seen so far; the hooks fill it in as the game's loops call them.
 struct Run {
@@ -126,6 +90,12 @@ void run_on_null_platform(Run& run, std::function<int()> input, std::function<vo
 
 }  // namespace
 
+int continue_word(uint64_t presents) {
+    // Down held on the title's first eleven frames moves the cursor to Continue.
+    constexpr uint64_t TitleFramesToContinue = 11;
+    return presents < TitleFramesToContinue ? PadDown : PadButton1;
+}
+
 std::string describe_frame(int frame, const std::string& what) {
     char where[200];
     std::snprintf(where, sizeof where,
@@ -153,7 +123,7 @@ ReplayResult play_stage_replay(const std::string& name, const Replay& replay, in
             first_frame = null_platform::presents();
         }
         if (!playing) {
-            return null_platform::presents() < TitleFramesToContinue ? PadDown : PadButton1;
+            return continue_word(null_platform::presents());
         }
         return run.word(null_platform::presents() - first_frame);
     };

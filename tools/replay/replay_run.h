@@ -7,6 +7,7 @@
 // chooses Start, plays stages 1 to 9 in order in one run and ends back at the title.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ ReplayResult play_stage_replay(const std::string& name, const Replay& replay, in
                                const ReplayOptions& options);
 ReplayResult play_game_replay(const std::string& name, const Replay& replay,
                               const ReplayOptions& options);
+
+// The word that every read of the title's input takes, after this many presents since the
+// start, to choose Continue: the way a stage replay's stage is loaded.
+int continue_word(uint64_t presents);
 
 // "frame F: what; the player stood at (x, y), cell (row, column), scene S, stage N".
 std::string describe_frame(int frame, const std::string& what);
