@@ -90,12 +90,6 @@ void run_on_null_platform(Run& run, std::function<int()> input, std::function<vo
 
 }  // namespace
 
-int continue_word(uint64_t presents) {
-    // Down held on the title's first eleven frames moves the cursor to Continue.
-    constexpr uint64_t TitleFramesToContinue = 11;
-    return presents < TitleFramesToContinue ? PadDown : PadButton1;
-}
-
 std::string describe_frame(int frame, const std::string& what) {
     char where[200];
     std::snprintf(where, sizeof where,

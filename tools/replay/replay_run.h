@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tools/replay/replay_file.h"
 
 struct ReplayResult {
@@ -35,8 +36,12 @@ ReplayResult play_game_replay(const std::string& name, const Replay& replay,
                               const ReplayOptions& options);
 
 // The word that every read of the title's input takes, after this many presents since the
-// start, to choose Continue: the way a stage replay's stage is loaded.
-int continue_word(uint64_t presents);
+// start, to choose Continue: the way a stage replay's stage is loaded. Down held on the title's
+// first eleven frames moves the cursor to Continue.
+inline int continue_word(uint64_t presents) {
+    constexpr uint64_t TitleFramesToContinue = 11;
+    return presents < TitleFramesToContinue ? PadDown : PadButton1;
+}
 
 // "frame F: what; the player stood at (x, y), cell (row, column), scene S, stage N".
 std::string describe_frame(int frame, const std::string& what);
