@@ -25,7 +25,7 @@
 #include "tests/support/game_state.h"
 #include "tools/replay/replay_file.h"
 #include "tools/replay/replay_run.h"
-#include "tools/replay/scratch_work_dir.h"
+#include "tools/replay/scratch_dir.h"
 
 namespace {
 

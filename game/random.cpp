@@ -8,6 +8,8 @@ uint32_t random_state = 1;
 
 void seed_random(uint32_t seed) { random_state = seed; }
 
+uint32_t random_state_now() { return random_state; }
+
 int draw_random() {
     random_state = random_state * 214013u + 2531011u;
     return static_cast<int>((random_state >> 16) & 0x7FFF);

@@ -622,6 +622,30 @@ TEST_P(ShippedStage, ThePlayerIsNeverSetDownInTheWayOfARunner) {
     }
 }
 
+// Across the nine stages every rule of the map comes up somewhere: each arrow direction, each
+// enemy kind, each item kind that a stage may hold, and both kinds of warp.
+TEST(ShippedStages, TogetherHoldEveryArrowEnemyItemAndWarpKind) {
+    std::set<int> arrows, enemies, items, warps;
+    for (int number = 1; number <= StageCount; ++number) {
+        Stage stage = load_shipped(number);
+        for (int r = 0; r < MapSize; ++r) {
+            for (int c = 0; c < MapSize; ++c) {
+                int8_t f = stage.map.floor[r][c];
+                if (is_arrow(f) && stage.map.block[r][c] == BlockCell::Free) arrows.insert(f);
+            }
+        }
+        for (const Enemy& e : stage.enemies) enemies.insert(e.type);
+        for (const ItemLine& i : stage.items) items.insert(i.kind);
+        for (const WarpLine& w : stage.warps) warps.insert(w.hidden);
+    }
+    EXPECT_EQ(arrows, (std::set<int>{FloorCell::ArrowUp, FloorCell::ArrowDown, FloorCell::ArrowLeft,
+                                     FloorCell::ArrowRight}));
+    EXPECT_EQ(enemies, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // The key is never on the floor: it comes from an enemy that carries it.
+    EXPECT_EQ(items, (std::set<int>{0, 1, 2, 3, 4, 5, 6, ItemKind::Special}));
+    EXPECT_EQ(warps, (std::set<int>{false, true})) << "shown and hidden";
+}
+
 INSTANTIATE_TEST_SUITE_P(EachStage, ShippedStage, ::testing::Range(1, StageCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return stage_file_name(info.param).substr(0, 7);

@@ -31,7 +31,7 @@
 #include "tests/support/list_checks.h"
 #include "tools/replay/replay_file.h"
 #include "tools/replay/replay_run.h"
-#include "tools/replay/scratch_work_dir.h"
+#include "tools/replay/scratch_dir.h"
 
 namespace {
 

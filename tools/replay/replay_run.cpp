@@ -1,10 +1,7 @@
 #include "tools/replay/replay_run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "game/main_loop.h"
@@ -16,7 +13,7 @@
 #include "platform/null/null_platform.h"
 #include "platform/platform.h"
 #include "tests/support/game_state.h"
-#include "tools/replay/scratch_work_dir.h"
+#include "tools/replay/scratch_dir.h"
 
 namespace {
 

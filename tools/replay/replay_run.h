@@ -15,6 +15,10 @@
 #include "platform/platform.h"
 #include "tools/replay/replay_file.h"
 
+// A stage replay's run reaches its stage through the title: Down held on the title's first
+// eleven frames moves the cursor to Continue, and the first button on the next confirms it.
+constexpr uint64_t TitleFramesToContinue = 11;
+
 struct ReplayResult {
     bool passed = false;
     // Names the replay, the frame (from 1) and where the player stood.
@@ -36,10 +40,8 @@ ReplayResult play_game_replay(const std::string& name, const Replay& replay,
                               const ReplayOptions& options);
 
 // The word that every read of the title's input takes, after this many presents since the
-// start, to choose Continue: the way a stage replay's stage is loaded. Down held on the title's
-// first eleven frames moves the cursor to Continue.
+// start, to choose Continue.
 inline int continue_word(uint64_t presents) {
-    constexpr uint64_t TitleFramesToContinue = 11;
     return presents < TitleFramesToContinue ? PadDown : PadButton1;
 }
 

@@ -1,11 +1,10 @@
-#include "tools/replay/scratch_work_dir.h"
+#include "tools/replay/scratch_dir.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 
 ScratchWorkDir::ScratchWorkDir(const std::string& data_dir) {
-    constexpr int LastStage = 9;
     std::error_code ignored;
     previous_ = std::filesystem::current_path(ignored);
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnweald-replay-XXXXXX").string();
@@ -13,7 +12,7 @@ ScratchWorkDir::ScratchWorkDir(const std::string& data_dir) {
     path_ = pattern;
     std::filesystem::path data = path_ / "Material" / "Data";
     std::filesystem::create_directories(data, ignored);
-    for (int stage = 1; stage <= LastStage; ++stage) {
+    for (int stage = 1; stage <= 9; ++stage) {
         char name[16];
         std::snprintf(name, sizeof name, "Stage%02d.txt", stage);
         std::filesystem::copy_file(std::filesystem::path(data_dir) / name, data / name, ignored);

@@ -1,6 +1,5 @@
 // A working directory of its own with copies of the nine stage files, so that a run's Save.txt
-// touches nothing shipped; the old working directory comes back and the folder is removed
-// afterwards. Shared by the replay runner and the soak.
+// touches nothing shipped; the process works in it while it lives, and it is removed afterwards.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +7,6 @@
 
 class ScratchWorkDir {
 public:
-    // data_dir: the folder the stage files are copied from.
     explicit ScratchWorkDir(const std::string& data_dir);
     ~ScratchWorkDir();
     ScratchWorkDir(const ScratchWorkDir&) = delete;
