@@ -244,11 +244,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
     helpers = fs::canonical("/proc/self/exe").parent_path();
 
+    std::string every_stage;
     for (int stage = 1; stage <= 9; ++stage) {
         char name[32];
         std::snprintf(name, sizeof name, "Stage%02d.replay", stage);
         if (!fs::exists(replays_dir + "/" + name)) continue;
         StageReplay r = measure(name, stage);
+        char figure[48];
+        std::snprintf(figure, sizeof figure, "%s%d: %.1f", every_stage.empty() ? "" : ", ", stage, r.draws_per_frame);
+        every_stage += figure;
         if (r.draws_per_frame > busiest.draws_per_frame) busiest = std::move(r);
     }
     if (busiest.replay.words.empty()) {
@@ -259,6 +263,7 @@ int main(int argc, char** argv) {
     std::snprintf(chosen, sizeof chosen, "%s, %zu frames, %.1f draw calls a frame%s", busiest.name.c_str(),
                   busiest.replay.words.size(), busiest.draws_per_frame,
                   busiest.passed ? "" : " (it does not clear its stage)");
+    benchmark::AddCustomContext("draw calls a frame, by stage", every_stage);
     benchmark::AddCustomContext("busiest stage replay", chosen);
 
     HelperDir dir;
