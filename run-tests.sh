@@ -20,7 +20,8 @@ CC=clang CXX=clang++ cmake -S . -B build-ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebIn
   -DTARNWEALD_FUZZ=ON -DTARNWEALD_TESTS=OFF -DTARNWEALD_BENCHMARKS=OFF -DTARNWEALD_MATERIAL=OFF
 cmake --build build-ci-fuzz -j "$jobs" --target stage_file_fuzz save_file_fuzz
 corpus=$(mktemp -d)
+save_corpus=$(mktemp -d)
 cp Material/Data/Stage*.txt "$corpus"/ 2>/dev/null || true
 ./build-ci-fuzz/fuzz/stage_file_fuzz -max_total_time=60 -print_final_stats=1 "$corpus"
-./build-ci-fuzz/fuzz/save_file_fuzz -max_total_time=15 -print_final_stats=1 "$(mktemp -d)"
-rm -rf "$corpus"
+./build-ci-fuzz/fuzz/save_file_fuzz -max_total_time=15 -print_final_stats=1 "$save_corpus"
+rm -rf "$corpus" "$save_corpus"

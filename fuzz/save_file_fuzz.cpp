@@ -1,25 +1,19 @@
 // Feeds arbitrary bytes to Continue's reading of the save file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "fuzz/scratch_dir.h"
 #include "game/save_file.h"
 #include "tests/fake/fake_platform.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    anchor_artifact_paths(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool entered = false;
-    if (!entered) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnweald-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::filesystem::create_directories(pattern + "/Material/Data");
-        if (chdir(pattern.c_str()) != 0) std::abort();
-        entered = true;
-    }
+    InScratchDir scratch;
     FILE* file = std::fopen("Material/Data/Save.txt", "wb");
     if (file == nullptr) std::abort();
     std::fwrite(data, 1, size, file);

@@ -12,6 +12,7 @@ struct State {
     int message_box_answer = MessageBoxAnswerNo;
     bool quit_seen = false;
     uint64_t presents = 0;
+    uint64_t draws = 0;
     uint32_t clock = 0;
     int next_image = 1;
     int next_sound = 1;
@@ -32,6 +33,7 @@ void set_present_hook(std::function<void()> hook) { state().present_hook = std::
 void set_process_hook(std::function<bool()> hook) { state().process_hook = std::move(hook); }
 void set_message_box_answer(int answer) { state().message_box_answer = answer; }
 uint64_t presents() { return state().presents; }
+uint64_t draws() { return state().draws; }
 std::string music_playing() { return state().music; }
 const std::vector<std::string>& log_lines() { return state().log; }
 
@@ -70,8 +72,14 @@ int LoadDividedGraphFile(const char*, int total, int, int, int, int, int* out, i
     for (int i = 0; i < total; ++i) out[i] = state().next_image++;
     return 0;
 }
-int DrawGraphAt(int, int, int, int) { return 0; }
-int DrawGraphStretched(int, int, int, int, int, int) { return 0; }
+int DrawGraphAt(int, int, int, int) {
+    ++state().draws;
+    return 0;
+}
+int DrawGraphStretched(int, int, int, int, int, int) {
+    ++state().draws;
+    return 0;
+}
 int SetBlendMode(int, int) { return 0; }
 
 int LoadSoundFile(const char*, int, int) { return state().next_sound++; }

@@ -23,6 +23,7 @@ void set_process_hook(std::function<bool()> hook);
 void set_message_box_answer(int answer);  // 7 (No) by default
 
 uint64_t presents();  // PresentBackScreen calls since the reset
+uint64_t draws();     // DrawGraphAt and DrawGraphStretched calls since the reset
 std::string music_playing();  // "" when none
 const std::vector<std::string>& log_lines();
 

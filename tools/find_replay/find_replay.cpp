@@ -58,7 +58,7 @@ FoundReplay try_stage(int stage, uint64_t seed, const FindOptions& options) {
         std::ofstream("Material/Data/Save.txt", std::ios::binary) << stage;
         start_up(seed);
         null_platform::set_input_source(
-            [] { return null_platform::presents() < TitleFramesToContinue ? PadDown : PadButton1; });
+            [] { return continue_word(null_platform::presents()); });
         run_title_menu();
         read_search_word();
         load_stage();

@@ -114,7 +114,7 @@ ReplayResult play_stage_replay(const std::string& name, const Replay& replay, in
             first_frame = null_platform::presents();
         }
         if (!playing) {
-            return null_platform::presents() < TitleFramesToContinue ? PadDown : PadButton1;
+            return continue_word(null_platform::presents());
         }
         return run.word(null_platform::presents() - first_frame);
     };

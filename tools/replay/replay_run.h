@@ -7,10 +7,12 @@
 // chooses Start, plays stages 1 to 9 in order in one run and ends back at the title.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tools/replay/replay_file.h"
 
 // A stage replay's run reaches its stage through the title: Down held on the title's first
@@ -36,6 +38,12 @@ ReplayResult play_stage_replay(const std::string& name, const Replay& replay, in
                                const ReplayOptions& options);
 ReplayResult play_game_replay(const std::string& name, const Replay& replay,
                               const ReplayOptions& options);
+
+// The word that every read of the title's input takes, after this many presents since the
+// start, to choose Continue.
+inline int continue_word(uint64_t presents) {
+    return presents < TitleFramesToContinue ? PadDown : PadButton1;
+}
 
 // "frame F: what; the player stood at (x, y), cell (row, column), scene S, stage N".
 std::string describe_frame(int frame, const std::string& what);
